@@ -1,0 +1,56 @@
+# Helpers that keep every layer's CMakeLists.txt a few lines long: a layer is a
+# folder of sources globbed into one static library, a test suite is a folder of
+# test sources globbed into one GoogleTest binary.
+
+set(WOODCARVER_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
+    -Wimplicit-fallthrough -Wno-missing-field-initializers)
+if(WOODCARVER_WERROR)
+  list(APPEND WOODCARVER_WARNINGS -Werror)
+endif()
+
+if(WOODCARVER_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# woodcarver_layer(NAME DIR [DEPS targets...] [SOURCES_EXCLUDE regex])
+function(woodcarver_layer name dir)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
+  if(sources)
+    target_compile_options(${name} PRIVATE ${WOODCARVER_WARNINGS})
+  endif()
+  if(ARG_DEPS)
+    target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY WOODCARVER_LAYERS ${name})
+endfunction()
+
+# woodcarver_tests(NAME DIR DEPS targets...)
+function(woodcarver_tests name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${WOODCARVER_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+      WOODCARVER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      WOODCARVER_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,58 @@
+#pragma once
+// The process's one place where log lines go. Every layer writes through it;
+// tests capture it to check the lines a flow wrote.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogSeverity { Error, Warning, Info };
+
+struct LogLine {
+    LogSeverity severity;
+    std::string text;
+};
+
+class LogSink {
+public:
+    using Writer = std::function<void(LogSeverity, std::string_view)>;
+
+    // Thread-safe: the HTTP and downloader workers may log too.
+    static void Write(LogSeverity severity, std::string_view text);
+
+    // Replaces the writer (stderr by default); returns the previous one.
+    static Writer SetWriter(Writer writer);
+    // Lines are dropped entirely while muted (benchmarks, noisy tests).
+    static void SetMuted(bool muted);
+
+private:
+    static std::mutex& Mutex();
+    static Writer& CurrentWriter();
+    static bool& Muted();
+};
+
+// Records every line written while it lives, and still forwards them to the
+// writer it replaced only when asked to. Nest-safe: restores what it found.
+class LogCapture {
+public:
+    explicit LogCapture(bool forward = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> Lines() const;
+    std::vector<std::string> Texts() const;
+    bool Contains(std::string_view fragment) const;
+    std::size_t Count(std::string_view fragment) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+    LogSink::Writer previous_;
+};
+
+}  // namespace engine
