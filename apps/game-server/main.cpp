@@ -1,0 +1,118 @@
+// game-server [--config FILE] [--port N] [--db FILE]
+//
+// Settings come from FILE, else $GAME_SERVER_CONFIG, else the
+// game-server.conf.json beside the program. $GAME_SERVER_PORT and
+// $GAME_SERVER_DB override the file, the options override both. Port 0 takes
+// any free port; the log line "listening on ..." names it. SIGINT and SIGTERM
+// stop the server after the requests in progress.
+#include <pthread.h>
+#include <signal.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/LogSink.h"
+#include "server/core/GameServer.h"
+#include "server/core/ServerSettings.h"
+
+namespace {
+
+struct Options {
+    std::optional<std::filesystem::path> config;
+    std::optional<int> port;
+    std::optional<std::filesystem::path> database;
+};
+
+std::optional<int> ParsePort(std::string_view text) {
+    int port = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (ec != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535) return std::nullopt;
+    return port;
+}
+
+int Usage(const std::string& problem) {
+    std::cerr << "game-server: " << problem << "\nusage: game-server [--config FILE] [--port N] [--db FILE]\n";
+    return 2;
+}
+
+std::filesystem::path DefaultConfig() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return self.parent_path() / "game-server.conf.json";
+    return "game-server.conf.json";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") return Usage("help");
+        if (i + 1 >= argc) return Usage("missing value for " + std::string(arg));
+        const std::string_view value = argv[++i];
+        if (arg == "--config") {
+            options.config = std::filesystem::path(value);
+        } else if (arg == "--port") {
+            options.port = ParsePort(value);
+            if (!options.port) return Usage("bad port " + std::string(value));
+        } else if (arg == "--db") {
+            options.database = std::filesystem::path(value);
+        } else {
+            return Usage("unknown option " + std::string(arg));
+        }
+    }
+    if (!options.config) {
+        const char* env = std::getenv("GAME_SERVER_CONFIG");
+        options.config = env != nullptr && *env != '\0' ? std::filesystem::path(env) : DefaultConfig();
+    }
+    if (!options.port) {
+        if (const char* env = std::getenv("GAME_SERVER_PORT"); env != nullptr && *env != '\0') {
+            options.port = ParsePort(env);
+            if (!options.port) return Usage("bad GAME_SERVER_PORT");
+        }
+    }
+    if (!options.database) {
+        if (const char* env = std::getenv("GAME_SERVER_DB"); env != nullptr && *env != '\0') {
+            options.database = std::filesystem::path(env);
+        }
+    }
+
+    server::SettingsResult loaded = server::LoadSettingsFile(*options.config);
+    if (!loaded.settings) {
+        std::cerr << "game-server: " << loaded.error << "\n";
+        return 2;
+    }
+    server::ServerSettings settings = std::move(*loaded.settings);
+    if (options.port) settings.port = *options.port;
+    if (options.database) settings.databasePath = *options.database;
+
+    // Only the waiting thread below takes these signals; the server's threads
+    // inherit the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::string error;
+    std::unique_ptr<server::GameServer> gameServer = server::MakeSqliteGameServer(settings, error);
+    if (!gameServer || !gameServer->Start(error)) {
+        std::cerr << "game-server: " << error << "\n";
+        return 1;
+    }
+    engine::LogSink::Write(engine::LogSeverity::Info, "[server] database " + settings.databasePath.string());
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    engine::LogSink::Write(engine::LogSeverity::Info,
+                           std::string("[server] ") + (received == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping");
+    gameServer->Stop();
+    gameServer.reset();
+    return 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Everything the server reads from its settings file.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace server {
+
+struct PlayTimeSettings {
+    // Off: every player counts as verified and unrestricted.
+    bool realNameRequired = false;
+    int adultAge = 18;
+    // Total play time an unverified player gets before the real-name check
+    // becomes the only way on.
+    int guestTrialMinutes = 60;
+    int minorWeekdayMinutes = 90;
+    int minorWeekendMinutes = 180;
+    // Hours of the local day in which minors and unverified players may not
+    // play; start may be above end (a span across midnight).
+    int curfewStartHour = 22;
+    int curfewEndHour = 8;
+    // Local time of the players the rules are written for.
+    int utcOffsetMinutes = 480;
+    // The client asks for the time every 60 s while it runs; a longer silence
+    // is a pause and does not count as play.
+    int activityGapSeconds = 150;
+};
+
+struct ServerSettings {
+    std::string address = "127.0.0.1";
+    int port = 8090;
+    std::filesystem::path databasePath = "game-server.db";
+    // "FULL" survives a power cut; "NORMAL" survives a crash of the process.
+    std::string sqliteSynchronous = "FULL";
+    std::string keyRequestNonce;
+    std::string signingSecret;
+    int cipherTimestampWindowSeconds = 300;
+    std::size_t maxBodyBytes = 1 << 20;
+    int workerThreads = 32;
+    int startingWood = 500;
+    // Benchmark-only plain echo route.
+    bool benchEcho = false;
+    // Answered by "setting" in this order, every value a text.
+    std::vector<std::pair<std::string, std::string>> switches;
+    PlayTimeSettings playTime;
+};
+
+struct SettingsResult {
+    std::optional<ServerSettings> settings;
+    std::string error;
+};
+
+// Relative paths in the text resolve against baseDir.
+SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::path& baseDir);
+SettingsResult LoadSettingsFile(const std::filesystem::path& file);
+
+// The switch names the client reads, in the order they are answered.
+const std::vector<std::pair<std::string, std::string>>& DefaultSwitches();
+
+}  // namespace server

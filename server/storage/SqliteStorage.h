@@ -1,0 +1,50 @@
+#pragma once
+// The default store: one SQLite file in WAL mode. One connection serves all
+// threads under a lock; each call is one transaction, committed before it
+// returns.
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "server/storage/SqliteDatabase.h"
+#include "server/storage/Storage.h"
+
+namespace server {
+
+class SqliteStorage final : public Storage {
+public:
+    // Throws StorageError when the file cannot be opened or its schema made.
+    SqliteStorage(const std::filesystem::path& file, const std::string& synchronous);
+    ~SqliteStorage() override;
+
+    void PutSession(const CipherSession& session) override;
+    std::optional<CipherSession> FindSession(const engine::crypto::KeyId& keyId) override;
+    void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) override;
+
+    std::optional<AccountRecord> FindAccount(const Identity& identity) override;
+    SignInRecord FindOrCreateAccount(const Identity& identity, std::string_view passwordHash,
+                                     const NewPlayer& player) override;
+    BindOutcome BindIdentity(std::int32_t uid, const Identity& identity, std::int64_t now) override;
+
+    std::optional<PlayerRecord> FindPlayer(std::int32_t uid) override;
+    void SavePlayTime(std::int32_t uid, const PlayTime& playTime) override;
+    void SaveRealName(std::int32_t uid, const RealNameState& realName) override;
+    std::vector<ItemRecord> LoadItems(std::int32_t uid) override;
+
+    void SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
+                  std::int64_t now) override;
+    SlotTexts LoadSlots(std::int32_t uid) override;
+    bool HasSavedSlots(std::int32_t uid) override;
+
+private:
+    struct Statements;
+
+    std::optional<AccountRecord> FindAccountLocked(const Identity& identity);
+
+    std::mutex mutex_;
+    SqliteDatabase db_;
+    std::unique_ptr<Statements> s_;
+};
+
+}  // namespace server

@@ -1,0 +1,42 @@
+#pragma once
+// The server's persistent state behind one interface, so that another store
+// (a shared SQL server) can take the place of the local file. Every call is
+// atomic on its own and safe from any thread; failures throw StorageError.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "server/storage/StorageRecords.h"
+
+namespace server {
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    virtual void PutSession(const CipherSession& session) = 0;
+    virtual std::optional<CipherSession> FindSession(const engine::crypto::KeyId& keyId) = 0;
+    virtual void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) = 0;
+
+    virtual std::optional<AccountRecord> FindAccount(const Identity& identity) = 0;
+    // Returns the identity's account, creating it together with a new player
+    // when it does not exist yet.
+    virtual SignInRecord FindOrCreateAccount(const Identity& identity, std::string_view passwordHash,
+                                             const NewPlayer& player) = 0;
+    // Adds another sign-in identity to an existing player.
+    virtual BindOutcome BindIdentity(std::int32_t uid, const Identity& identity, std::int64_t now) = 0;
+
+    virtual std::optional<PlayerRecord> FindPlayer(std::int32_t uid) = 0;
+    virtual void SavePlayTime(std::int32_t uid, const PlayTime& playTime) = 0;
+    virtual void SaveRealName(std::int32_t uid, const RealNameState& realName) = 0;
+    virtual std::vector<ItemRecord> LoadItems(std::int32_t uid) = 0;
+
+    // The text is kept exactly as given; it is durable when the call returns.
+    virtual void SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
+                          std::int64_t now) = 0;
+    // Unwritten slots read as empty texts.
+    virtual SlotTexts LoadSlots(std::int32_t uid) = 0;
+    virtual bool HasSavedSlots(std::int32_t uid) = 0;
+};
+
+}  // namespace server

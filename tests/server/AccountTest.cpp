@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "ServerFixture.h"
+#include "engine/base/LogSink.h"
+
+namespace servertest {
+namespace {
+
+nlohmann::ordered_json SignIn(int logintype, const std::string& openid, const std::string& code,
+                              const std::string& account, const std::string& password, const std::string& imei) {
+    nlohmann::ordered_json request;
+    request["logintype"] = logintype;
+    request["openid"] = openid;
+    request["auth_code"] = code;
+    request["account"] = account;
+    request["password"] = password;
+    request["channel"] = 0;
+    request["imei"] = imei;
+    return request;
+}
+
+class AccountTest : public ServerFixture {
+protected:
+    void Configure(server::ServerSettings& settings) override { settings.startingWood = 321; }
+
+    nlohmann::json Auth(const nlohmann::ordered_json& request) { return client->Call("channelAuth", request); }
+
+    std::unique_ptr<ProtocolClient> client = nullptr;
+    void SetUp() override {
+        ServerFixture::SetUp();
+        client = NewClient();
+    }
+};
+
+TEST_F(AccountTest, GuestIsKeptByDeviceAndReplayedWithoutAccount) {
+    const nlohmann::json first = Auth(SignIn(2, "", "", "dev-1", "dev-1", "dev-1"));
+    ASSERT_EQ(0, first["errcode"]);
+    const int uid = first["uid"];
+    EXPECT_GE(uid, 10001);
+    EXPECT_EQ(2, first["logintype"]);
+    EXPECT_EQ("", first["openid"]);
+    EXPECT_EQ("Guest login", first["nick_name"]);
+    EXPECT_EQ(0, first["had_data"]);
+    for (const char* key : {"id_verify_state", "game_time_state", "age"}) EXPECT_TRUE(first[key].is_number()) << key;
+
+    // The stored guest sign-in replays with an empty account and password.
+    EXPECT_EQ(uid, Auth(SignIn(2, "", "", "", "", "dev-1"))["uid"]);
+    EXPECT_NE(uid, Auth(SignIn(2, "", "", "dev-2", "dev-2", "dev-2"))["uid"]);
+}
+
+TEST_F(AccountTest, NewPlayerStartsWithTheConfiguredWood) {
+    auto guest = GuestClient("dev-wood");
+    nlohmann::ordered_json request = PlayerRequest(*guest);
+    request["type"] = -1;
+    const nlohmann::json data = guest->Call("reqData", request);
+    ASSERT_EQ(0, data["result"]);
+    EXPECT_EQ(321, data["wood"]);
+    EXPECT_EQ(0, data["tarrowState"]);
+    EXPECT_EQ(nlohmann::json::array(), data["itemList"]);
+}
+
+TEST_F(AccountTest, AccountPasswordIsCheckedAgainstItsHash) {
+    engine::LogCapture log;
+    const nlohmann::json created = Auth(SignIn(2, "", "", "carver01", "654321", "dev-a"));
+    ASSERT_EQ(0, created["errcode"]);
+    EXPECT_EQ("carver01", created["nick_name"]);
+    const int uid = created["uid"];
+
+    EXPECT_EQ(uid, Auth(SignIn(2, "", "", "carver01", "654321", "dev-other"))["uid"]);
+    const nlohmann::json wrong = Auth(SignIn(2, "", "", "carver01", "123456", "dev-a"));
+    EXPECT_EQ(6, wrong["errcode"]);
+    EXPECT_FALSE(wrong.contains("uid"));
+    EXPECT_EQ(6, Auth(SignIn(2, "", "", "newcomer", "", "dev-a"))["errcode"]) << "empty password";
+    EXPECT_FALSE(log.Contains("654321"));
+    EXPECT_FALSE(log.Contains("123456"));
+}
+
+TEST_F(AccountTest, ChannelsAreBoundToTheirOpenId) {
+    const nlohmann::json qq = Auth(SignIn(1, "qq-open-1", "", "", "", "dev-q"));
+    ASSERT_EQ(0, qq["errcode"]);
+    EXPECT_EQ("qq-open-1", qq["openid"]);
+    EXPECT_EQ(qq["uid"], Auth(SignIn(1, "qq-open-1", "", "", "", "dev-other"))["uid"]);
+    // The same open id of another kind is another player.
+    EXPECT_NE(qq["uid"], Auth(SignIn(5, "qq-open-1", "", "", "", "dev-q"))["uid"]);
+
+    // WeChat hands only a code first; the answered open id is what the next start replays.
+    const nlohmann::json wechat = Auth(SignIn(0, "", "wx-code-7", "", "", "dev-w"));
+    ASSERT_EQ(0, wechat["errcode"]);
+    const std::string openid = wechat["openid"];
+    EXPECT_FALSE(openid.empty());
+    EXPECT_EQ(wechat["uid"], Auth(SignIn(0, openid, "", "", "", "dev-w"))["uid"]);
+}
+
+TEST_F(AccountTest, ChannelFormCarriesTheChannelsRealNameState) {
+    nlohmann::ordered_json request;
+    request["logintype"] = 7;
+    request["openid"] = "oppo-9";
+    request["auth_code"] = "c";
+    request["id_verify_state"] = 1;
+    request["age"] = 19;
+    request["account"] = "";
+    request["password"] = "";
+    request["channel_user_data"] = "opaque";
+    request["channel"] = 5;
+    request["imei"] = "dev-o";
+    const nlohmann::json answer = Auth(request);
+    ASSERT_EQ(0, answer["errcode"]);
+    EXPECT_EQ(1, answer["id_verify_state"]);
+    EXPECT_EQ(19, answer["age"]);
+}
+
+TEST_F(AccountTest, RefusedSignInsNameTheirKind) {
+    struct Case {
+        const char* what;
+        nlohmann::ordered_json request;
+        int errcode;
+    };
+    nlohmann::ordered_json missingImei = SignIn(1, "x", "", "", "", "d");
+    missingImei.erase("imei");
+    nlohmann::ordered_json textKind = SignIn(1, "x", "", "", "", "d");
+    textKind["logintype"] = "1";
+    nlohmann::ordered_json nullOpenid = SignIn(1, "x", "", "", "", "d");
+    nullOpenid["openid"] = nullptr;
+    const std::vector<Case> cases{
+        {"unknown kind", SignIn(42, "x", "", "", "", "d"), 7},
+        {"negative kind", SignIn(-1, "x", "", "", "", "d"), 7},
+        {"empty open id", SignIn(4, "", "", "", "", "d"), 7},
+        {"WeChat without code", SignIn(0, "", "", "", "", "d"), 7},
+        {"guest without device", SignIn(2, "", "", "", "", ""), 7},
+        {"control character", SignIn(1, "a\nb", "", "", "", "d"), 7},
+        {"oversized id", SignIn(1, std::string(129, 'o'), "", "", "", "d"), 7},
+        {"missing imei", missingImei, 1},
+        {"kind as text", textKind, 1},
+        {"null open id reads as empty", nullOpenid, 7},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json answer = Auth(c.request);
+        EXPECT_EQ(c.errcode, answer.value("errcode", -100)) << c.what;
+        EXPECT_TRUE(answer.contains("logintype") && answer.contains("openid")) << c.what;
+        EXPECT_FALSE(answer.contains("uid")) << c.what;
+    }
+}
+
+TEST_F(AccountTest, BindingAddsAnIdentityToThePlayer) {
+    auto guest = GuestClient("dev-bind");
+    const nlohmann::json bound = guest->Call("bindAccount", SignIn(4, "google-1", "", "", "", "dev-bind"));
+    ASSERT_EQ(0, bound["errcode"]);
+    EXPECT_EQ(4, bound["logintype"]);
+    EXPECT_EQ("google-1", bound["openid"]);
+    EXPECT_TRUE(bound["nick_name"].is_string());
+    // Binding the same identity again changes nothing.
+    EXPECT_EQ(0, guest->Call("bindAccount", SignIn(4, "google-1", "", "", "", "dev-bind"))["errcode"]);
+    // The next start signs in with the bound identity and finds the same player.
+    EXPECT_EQ(guest->uid, Auth(SignIn(4, "google-1", "", "", "", "dev-new"))["uid"]);
+
+    auto other = GuestClient("dev-other");
+    struct Case {
+        const char* what;
+        ProtocolClient* who;
+        nlohmann::ordered_json request;
+        int errcode;
+    };
+    auto fresh = NewClient();
+    ASSERT_EQ(200, fresh->RequestKey());
+    const std::vector<Case> cases{
+        {"taken by another player", other.get(), SignIn(4, "google-1", "", "", "", "dev-other"), 1200},
+        {"kind already bound", guest.get(), SignIn(4, "google-2", "", "", "", "dev-bind"), 1201},
+        {"no identity", other.get(), SignIn(5, "", "", "", "", "dev-other"), 1202},
+        {"kind that cannot be bound", other.get(), SignIn(2, "", "", "acct", "pw", "dev-other"), 1203},
+        {"not signed in", fresh.get(), SignIn(1, "qq-5", "", "", "", "dev-x"), 13},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.errcode, c.who->Call("bindAccount", c.request).value("errcode", -100)) << c.what;
+    }
+}
+
+TEST_F(AccountTest, SigningInAgainOnOneKeyMovesTheSessionToTheNewPlayer) {
+    auto device = GuestClient("dev-first");
+    const int firstUid = device->uid;
+    ASSERT_GT(device->SignInGuest("dev-second"), 0);
+    ASSERT_NE(firstUid, device->uid);
+    nlohmann::ordered_json asFirst;
+    asFirst["uid"] = firstUid;
+    asFirst["imei"] = "dev-first";
+    EXPECT_EQ(13, device->Call("reqTime", asFirst)["result"]);
+    EXPECT_EQ(0, device->Call("reqTime", PlayerRequest(*device))["result"]);
+}
+
+}  // namespace
+}  // namespace servertest

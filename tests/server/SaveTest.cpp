@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "ServerFixture.h"
+#include "TransportJson.h"
+
+namespace servertest {
+namespace {
+
+class SaveTest : public ServerFixture {
+protected:
+    nlohmann::json Save(ProtocolClient& c, int slot, const std::string& data) {
+        nlohmann::ordered_json request = PlayerRequest(c);
+        request["type"] = slot;
+        request["data"] = data;
+        request["req_time"] = 638400000000000000LL;
+        return c.Call("saveData", request);
+    }
+
+    nlohmann::json Load(ProtocolClient& c, int slot = -1) {
+        nlohmann::ordered_json request;
+        request["uid"] = c.uid;
+        request["type"] = slot;
+        request["imei"] = c.imei;
+        return c.Call("reqData", request);
+    }
+};
+
+TEST_F(SaveTest, SlotsComeBackByteForByte) {
+    auto c = GuestClient("dev-save");
+    const std::vector<std::string> texts{
+        R"({"OMState":3,"tutoialList":[1,2]})",
+        "caf\xc3\xa9 \xe6\x9c\xa8\xe9\x9b\x95 \xf0\x9f\xaa\xb5",  // é, CJK and a character beyond 16 bits
+        "line\nfeed\ttab \"quoted\" back\\slash /slash \x01\x7f",
+        std::string("nul\0inside", 10),
+        "",
+        "'; DROP TABLE save_slots; --",
+        std::string(8000, 'w'),
+        "{\"slot\":7}",
+        "last",
+    };
+    for (int slot = 0; slot < 9; ++slot) {
+        ASSERT_EQ(0, Save(*c, slot, texts[static_cast<std::size_t>(slot)])["result"]) << slot;
+    }
+    const nlohmann::json data = Load(*c);
+    ASSERT_EQ(0, data["result"]);
+    ASSERT_EQ(9u, data["allData"].size());
+    for (int slot = 0; slot < 9; ++slot) {
+        EXPECT_EQ(texts[static_cast<std::size_t>(slot)], data["allData"][static_cast<std::size_t>(slot)]) << slot;
+    }
+    for (const char* key : {"time", "wood", "tarrowState", "itemList", "wood_times", "buy_goods_times",
+                            "speed_up_times", "beg_times", "ad_total_times"}) {
+        EXPECT_TRUE(data.contains(key)) << key;
+    }
+    EXPECT_EQ(Now(), data["time"]);
+}
+
+TEST_F(SaveTest, TheRequestIsPlainAsciiOnTheWire) {
+    auto c = GuestClient("dev-ascii");
+    nlohmann::ordered_json request = PlayerRequest(*c);
+    request["type"] = 0;
+    request["data"] = "\xc3\xa9\n/";
+    request["req_time"] = 1;
+    const std::string text = WriteTransportJson(request);
+    EXPECT_NE(std::string::npos, text.find("\\u00E9\\n/"));
+    ASSERT_EQ(0, c->PostText("saveData", text).Json()["result"]);
+    EXPECT_EQ("\xc3\xa9\n/", Load(*c)["allData"][0]);
+}
+
+TEST_F(SaveTest, ALaterSaveReplacesTheSlotAndPlayersAreApart) {
+    auto a = GuestClient("dev-a");
+    auto b = GuestClient("dev-b");
+    ASSERT_EQ(0, Save(*a, 3, "first")["result"]);
+    ASSERT_EQ(0, Save(*a, 3, "second")["result"]);
+    ASSERT_EQ(0, Save(*b, 3, "other player")["result"]);
+    EXPECT_EQ("second", Load(*a)["allData"][3]);
+    EXPECT_EQ("other player", Load(*b)["allData"][3]);
+    EXPECT_EQ("", Load(*b)["allData"][0]) << "a slot never written reads empty";
+}
+
+TEST_F(SaveTest, OneSlotCanBeAskedAlone) {
+    auto c = GuestClient("dev-one");
+    ASSERT_EQ(0, Save(*c, 1, "weather")["result"]);
+    ASSERT_EQ(0, Save(*c, 5, "collect")["result"]);
+    const nlohmann::json data = Load(*c, 5);
+    ASSERT_EQ(0, data["result"]);
+    EXPECT_EQ("collect", data["allData"][5]);
+    EXPECT_EQ("", data["allData"][1]);
+}
+
+TEST_F(SaveTest, BadSavesAreRefusedAndLoseNothing) {
+    auto c = GuestClient("dev-bad");
+    ASSERT_EQ(0, Save(*c, 0, "kept")["result"]);
+    auto request = [&](auto&& change) {
+        nlohmann::ordered_json r = PlayerRequest(*c);
+        r["type"] = 0;
+        r["data"] = "lost";
+        r["req_time"] = 1;
+        change(r);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        nlohmann::ordered_json request;
+    };
+    const std::vector<Case> cases{
+        {"slot 9", request([](auto& r) { r["type"] = 9; })},
+        {"slot -1", request([](auto& r) { r["type"] = -1; })},
+        {"slot as text", request([](auto& r) { r["type"] = "0"; })},
+        {"slot with fraction", request([](auto& r) { r["type"] = 0.5; })},
+        {"data as number", request([](auto& r) { r["data"] = 12; })},
+        {"data as object", request([](auto& r) { r["data"] = nlohmann::ordered_json{{"a", 1}}; })},
+        {"missing data", request([](auto& r) { r.erase("data"); })},
+        {"missing req_time", request([](auto& r) { r.erase("req_time"); })},
+        {"req_time as text", request([](auto& r) { r["req_time"] = "now"; })},
+    };
+    for (const Case& item : cases) {
+        const nlohmann::json answer = c->Call("saveData", item.request);
+        EXPECT_NE(0, answer.value("result", 0)) << item.what;
+    }
+    EXPECT_EQ("kept", Load(*c)["allData"][0]);
+    EXPECT_NE(0, Load(*c, 9).value("result", 0));
+    EXPECT_NE(0, Load(*c, -2).value("result", 0));
+}
+
+TEST_F(SaveTest, SavesAndSessionsSurviveARestart) {
+    auto c = GuestClient("dev-restart");
+    ASSERT_EQ(0, Save(*c, 8, "letters")["result"]);
+    RestartServer();
+    c->SetPort(port_);
+    // The client keeps its key across the server's restart.
+    const nlohmann::json data = Load(*c);
+    ASSERT_EQ(0, data["result"]);
+    EXPECT_EQ("letters", data["allData"][8]);
+    EXPECT_EQ(1, NewClient()->Call("channelAuth", nlohmann::ordered_json{{"logintype", 2},
+                                                                      {"openid", ""},
+                                                                      {"auth_code", ""},
+                                                                      {"account", ""},
+                                                                      {"password", ""},
+                                                                      {"channel", 0},
+                                                                      {"imei", "dev-restart"}})["had_data"]);
+}
+
+}  // namespace
+}  // namespace servertest

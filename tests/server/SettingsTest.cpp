@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "server/core/ServerSettings.h"
+
+namespace {
+
+const char* kMinimal = R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef"})";
+
+TEST(SettingsTest, ShippedFileWorksOutOfTheBox) {
+    const std::filesystem::path file = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "server/game-server.conf.json";
+    const server::SettingsResult result = server::LoadSettingsFile(file);
+    ASSERT_TRUE(result.settings) << result.error;
+    const server::ServerSettings& s = *result.settings;
+    EXPECT_EQ("127.0.0.1", s.address);
+    EXPECT_GT(s.port, 0);
+    EXPECT_EQ(17u, s.keyRequestNonce.size());
+    EXPECT_GT(s.startingWood, 0);
+    EXPECT_FALSE(s.benchEcho);
+    EXPECT_EQ(file.parent_path() / "game-server.db", s.databasePath);
+    EXPECT_EQ(10u, s.switches.size());
+}
+
+TEST(SettingsTest, DefaultsFillWhatIsLeftOut) {
+    const server::SettingsResult result = server::ParseSettings(kMinimal, "/srv/game");
+    ASSERT_TRUE(result.settings) << result.error;
+    EXPECT_EQ(std::filesystem::path("/srv/game/game-server.db"), result.settings->databasePath);
+    EXPECT_EQ(server::DefaultSwitches(), result.settings->switches);
+    EXPECT_FALSE(result.settings->playTime.realNameRequired);
+}
+
+TEST(SettingsTest, MistakesAreNamed) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const std::vector<Case> cases{
+        {"[]", "JSON object"},
+        {"{", "JSON object"},
+        {R"({"signingSecret":"0123456789abcdef","keyRequestNonce":"short"})", "keyRequestNonce"},
+        {R"({"signingSecret":"0123456789abcdef","keyRequestNonce":"Abcdefghij1lmnopq"})", "keyRequestNonce"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq"})", "signingSecret"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","prot":1})", "prot"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","port":"80"})", "port"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","port":70000})", "port"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","switches":{"iap":1}})", "iap"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","switches":{"x":"1"}})", "x"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","playTime":{"adultAge":0}})",
+         "playTime.adultAge"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","sqliteSynchronous":"OFF"})",
+         "sqliteSynchronous"},
+    };
+    for (const Case& c : cases) {
+        const server::SettingsResult result = server::ParseSettings(c.text, "/");
+        EXPECT_FALSE(result.settings) << c.text;
+        EXPECT_NE(std::string::npos, result.error.find(c.mentions)) << c.text << " -> " << result.error;
+    }
+    EXPECT_NE(std::string::npos, server::LoadSettingsFile("/no/such/file.json").error.find("/no/such/file.json"));
+}
+
+}  // namespace
