@@ -1,0 +1,7 @@
+#pragma once
+
+class ISingleton {
+public:
+    virtual ~ISingleton() = default;
+    virtual void OnSingletonInit() = 0;
+};

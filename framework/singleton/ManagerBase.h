@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/core/object/GameObject.h"
+
+// The empty base of the package's manager components.
+class ManagerBase : public engine::Component {};
