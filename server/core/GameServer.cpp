@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <thread>
@@ -64,6 +65,7 @@ struct GameServer::Impl {
     EnvelopeDispatcher dispatcher;
     HttpServer http;
     std::thread listener;
+    std::atomic<bool> listenEnded{false};
     int port = 0;
 
     void AddRoutes() {
@@ -140,7 +142,14 @@ bool GameServer::Start(std::string& error) {
     if (!s.http.WidenBacklog(kListenBacklog)) {
         engine::LogSink::Write(engine::LogSeverity::Warning, "[server] cannot widen the listen backlog");
     }
-    s.listener = std::thread([&s] { s.http.listen_after_bind(); });
+    s.listenEnded = false;
+    s.listener = std::thread([&s] {
+        s.http.listen_after_bind();
+        s.listenEnded = true;
+    });
+    // The library ignores a stop that comes before its loop is running, which
+    // would leave Stop waiting for ever; return only once it serves.
+    while (!s.http.is_running() && !s.listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine::LogSink::Write(engine::LogSeverity::Info, "[server] listening on http://" + s.settings.address + ":" +
                                                           std::to_string(s.port) + "/");
     return true;

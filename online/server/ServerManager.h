@@ -1,0 +1,103 @@
+#pragma once
+// The game-server client, a component of the main scene. Game requests are
+// flat JSON texts enciphered with the cipher key, posted to the server's
+// base address followed by the endpoint name, and deciphered on the way
+// back; each runs as a frame-stepped routine on this component, so a
+// destroyed ServerManager (a restart) stops its requests and their callbacks
+// never run. The cipher key is kept for the whole process, across restarts.
+//
+// A request's callback gets the deciphered answer, "retry" after a network
+// error or an HTTP status of 400 and above, and "" after a key, cipher or
+// other status failure. The network-error hook hears of every failure but
+// the cipher's.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object/Component.h"
+#include "engine/core/object/Ref.h"
+#include "engine/net/HttpRequest.h"
+#include "online/server/getSettingRsp.h"
+
+class ServerManager : public engine::Component {
+public:
+    using TextCallback = std::function<void(const std::string& text)>;
+
+    static constexpr std::string_view PluginName = "CryptoPlugin";
+    // Text id of the network-error message handed to GetCipherErrACT.
+    static constexpr int kNetworkErrorDoc = 71;
+
+    // The signed-in player's id; 0 until the sign-in answer sets it.
+    int UID = 0;
+    std::string UserName;
+    // The network-error hook, called with the text of doc 71.
+    std::function<void(const std::string& text)> GetCipherErrACT;
+    // The cipher key; absent until the first key answer.
+    static inline std::optional<std::vector<std::uint8_t>> cipher;
+    // The last switches answer.
+    getSettingRsp SwitchRsp;
+
+    // The live instance; null before one wakes and after it is destroyed.
+    static ServerManager* Instance() { return instance_.Get(); }
+
+    // Transport.
+    engine::Routine SendAndRecv(std::string request, std::string endpoint, TextCallback callback);
+    engine::Routine RequestCipher(std::function<void()> errorAction);
+    void ReqSetting(std::function<void(const getSettingRsp&)> callback);
+    engine::Routine RequestSetting(std::function<void(const getSettingRsp&)> callback);
+
+    // The calls into the cipher library.
+    static int getSign(char* out, const char* nonce, const char* timestamp, int capacity);
+    static int encryptMsg(std::uint8_t* out, std::span<const std::uint8_t> key, const char* text, int length);
+    static int decryptMsg(std::uint8_t* out, std::span<const std::uint8_t> key, const std::uint8_t* data,
+                          int length);
+    static int getVersion();
+    // Pairs of hexadecimal digits, either case; nothing for an odd length or
+    // another character.
+    static std::optional<std::vector<std::uint8_t>> StringToByteArray(std::string_view hex);
+    static std::string ByteArrayToString(std::span<const std::uint8_t> bytes);
+
+    // Account requests: the raw answer goes to the callback.
+    void Login(int logintype, const std::string& openid, const std::string& account, const std::string& password,
+               TextCallback callback);
+    void ChannelAuthLogin(int logintype, const std::string& openid, const std::string& auth_code,
+                          const std::string& account, const std::string& password, TextCallback callback);
+    void ChannelAuthLogin(int logintype, const std::string& openid, const std::string& auth_code,
+                          int id_verify_state, int age, const std::string& account, const std::string& password,
+                          const std::string& channel_user_data, TextCallback callback);
+    void ChannelBindingAuth(int logintype, const std::string& openid, const std::string& auth_code,
+                            const std::string& account, const std::string& password, TextCallback callback);
+
+    // Save slots. SaveData sends nothing and never calls back before sign-in.
+    void SaveData(int slot, const std::string& data, std::function<void(bool saved)> callback);
+    void ReqData(int slot, std::function<void(bool loaded)> callback);
+
+    // Clock and counters.
+    void ReqTime(std::function<void()> callback = {});
+    void ReqGetTarrowState(std::function<void()> callback = {});
+
+    // Real name and play time. The identity number travels only inside the
+    // enciphered request.
+    void ReqGetAuth18(const std::string& name, const std::string& id, std::function<void()> pass,
+                      std::function<void()> end);
+    void ReqGetAntiAddictSystem(std::function<void(int id_verify_state, int game_time_state)> callback);
+
+    // Starts SendAndRecv on this component.
+    void Send(std::string request, std::string endpoint, TextCallback callback);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::string Host() const;
+    engine::HttpHeaders GameHeaders() const;
+    std::string AppUUID() const;
+    void ReportNetworkError() const;
+
+    static inline engine::Ref<ServerManager> instance_;
+};

@@ -1,0 +1,210 @@
+// Answers the real server never gives, handed straight to the handlers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "OnlineTest.h"
+#include "core/records/GameSaveUtil.h"
+#include "framework/events/GameSystemEvents.h"
+#include "framework/events/KEventSystem.h"
+#include "online/server/ClockAnswers.h"
+#include "online/server/RealNameAnswers.h"
+#include "online/server/SaveAnswers.h"
+#include "online/server/ServerGameState.h"
+#include "framework/message/MessageBox.h"
+#include "online/server/TimeUtil.h"
+
+namespace {
+
+class AnswerHandlersTest : public onlinetest::OnlineTest {
+protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        KEventSystem::RegisterEvent(GameSystemEvents::SysMailStateUpdate,
+                                    OnEvent([this](int, const engine::Payload&) { ++mailEvents_; }));
+    }
+
+    int mailEvents_ = 0;
+};
+
+struct SaveCase {
+    const char* name;
+    std::string answer;
+    std::optional<bool> callback;  // nothing: no callback at all
+};
+
+class SaveDataAnswer : public AnswerHandlersTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveDataAnswer, ReachesTheCallbackAsListed) {
+    std::vector<bool> calls;
+    SaveAnswers::OnSaveData(GetParam().answer, [&calls](bool saved) { calls.push_back(saved); });
+    if (GetParam().callback) {
+        EXPECT_EQ(std::vector<bool>{*GetParam().callback}, calls);
+    } else {
+        EXPECT_TRUE(calls.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveDataAnswer,
+                         ::testing::Values(SaveCase{"Saved", R"({"result":0})", true},
+                                           SaveCase{"Refused", R"({"result":3})", false},
+                                           SaveCase{"Retry", "retry", false},
+                                           SaveCase{"Empty", "", std::nullopt},
+                                           SaveCase{"WithoutResult", R"({"ok":1})", std::nullopt},
+                                           SaveCase{"ResultOfAnotherType", R"({"result":"0"})", std::nullopt},
+                                           SaveCase{"NotJson", "{\"result\":0", std::nullopt},
+                                           SaveCase{"NotAnObject", "[0]", std::nullopt}),
+                         [](const ::testing::TestParamInfo<SaveCase>& test) { return std::string(test.param.name); });
+
+constexpr const char* kLoadAnswer =
+    R"({"result":0,"allData":["{}","","","","","","","",""],"time":1712345678,"wood":120,"tarrowState":2,)"
+    R"("itemList":[{"itemid":3,"num":2}],"wood_times":1,"buy_goods_times":2,"speed_up_times":3,"beg_times":4)";
+
+TEST_F(AnswerHandlersTest, ReqDataWithoutACounterSetsItToZero) {
+    ServerGameState::adTimes.adtotaltimes = 7;
+    std::optional<bool> loaded;
+    SaveAnswers::OnReqData(std::string(kLoadAnswer) + "}", [&loaded](bool ok) { loaded = ok; });
+    EXPECT_EQ(true, loaded);
+    EXPECT_EQ(0, ServerGameState::adTimes.adtotaltimes);
+    EXPECT_EQ(1, ServerGameState::adTimes.getwoodtimes);
+    EXPECT_EQ(4, ServerGameState::adTimes.begtimes);
+    EXPECT_EQ(1712345678, TimeUtil::ServerTime);
+    EXPECT_EQ(120, GameSaveUtil::AllData.wood);
+    EXPECT_TRUE(ServerGameState::HasWife);
+    EXPECT_EQ(2, ServerGameState::ExsitFemaleTarrow);
+    ASSERT_EQ(1u, ServerGameState::itemList.size());
+    EXPECT_EQ(3, ServerGameState::itemList[0].itemid);
+}
+
+struct LoadFailure {
+    const char* name;
+    std::string answer;
+    std::optional<bool> callback;
+};
+
+class ReqDataFailure : public AnswerHandlersTest, public ::testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(ReqDataFailure, ChangesNothing) {
+    GameSaveUtil::AllData.wood = 55;
+    std::vector<bool> calls;
+    SaveAnswers::OnReqData(GetParam().answer, [&calls](bool ok) { calls.push_back(ok); });
+    if (GetParam().callback) {
+        EXPECT_EQ(std::vector<bool>{*GetParam().callback}, calls);
+    } else {
+        EXPECT_TRUE(calls.empty());
+    }
+    EXPECT_EQ(55, GameSaveUtil::AllData.wood);
+    EXPECT_EQ(0, TimeUtil::ServerTime);
+    EXPECT_FALSE(ServerGameState::HasWife);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReqDataFailure,
+    ::testing::Values(LoadFailure{"Empty", "", std::nullopt}, LoadFailure{"Retry", "retry", std::nullopt},
+                      LoadFailure{"Refused", R"({"result":13,"errcode":13})", false},
+                      LoadFailure{"WithoutResult", R"({"allData":[]})", false},
+                      LoadFailure{"NotJson", "nope", false},
+                      LoadFailure{"WithoutTheSlots",
+                                  R"({"result":0,"time":1,"wood":1,"tarrowState":1,"itemList":[]})", false},
+                      LoadFailure{"TimeOfAnotherType",
+                                  R"({"result":0,"allData":[],"time":"1","wood":1,"tarrowState":1,"itemList":[]})",
+                                  false},
+                      LoadFailure{"CounterOfAnotherType", std::string(kLoadAnswer) + R"(,"ad_total_times":"x"})",
+                                  false}),
+    [](const ::testing::TestParamInfo<LoadFailure>& test) { return std::string(test.param.name); });
+
+TEST_F(AnswerHandlersTest, ReqTimeWithATimeStampOfZeroChangesNothing) {
+    TimeUtil::ServerTime = 100;
+    bool called = false;
+    ClockAnswers::OnReqTime(R"({"timeStamp":0,"woodResult":0,"woodTimes":5,"mailResult":0,"mailState":1})",
+                            [&called] { called = true; });
+    ClockAnswers::OnReqTime(R"({"woodResult":0,"woodTimes":5})", [&called] { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_EQ(100, TimeUtil::ServerTime);
+    EXPECT_EQ(0, ServerGameState::CanClickTimes);
+    EXPECT_EQ(0, mailEvents_);
+}
+
+TEST_F(AnswerHandlersTest, ReqTimeSetsTheChopCountersWhenTheyCome) {
+    bool called = false;
+    ClockAnswers::OnReqTime(R"({"timeStamp":1712345678,"woodResult":0,"woodTimes":5,"nexttime":1712349999})",
+                            [&called] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(1712345678, TimeUtil::ServerTime);
+    EXPECT_EQ(5, ServerGameState::CanClickTimes);
+    EXPECT_EQ(1712349999, ServerGameState::nexttime);
+    EXPECT_EQ(0, mailEvents_) << "no mail result, no announcement";
+
+    ClockAnswers::OnReqTime(R"({"timeStamp":1712345679,"woodResult":1,"woodTimes":9})", {});
+    EXPECT_EQ(5, ServerGameState::CanClickTimes) << "only a wood result of 0 counts";
+}
+
+TEST_F(AnswerHandlersTest, ReqTimeWithAMailStateOtherThanOneClearsTheFlagAndStillAnnounces) {
+    ServerGameState::IsNewSysMail = true;
+    ClockAnswers::OnReqTime(R"({"timeStamp":1712345678,"mailResult":0,"mailState":2})", {});
+    EXPECT_FALSE(ServerGameState::IsNewSysMail);
+    EXPECT_EQ(1, mailEvents_);
+    ClockAnswers::OnReqTime(R"({"timeStamp":1712345678,"mailResult":0,"mailState":1})", {});
+    EXPECT_TRUE(ServerGameState::IsNewSysMail);
+    EXPECT_EQ(2, mailEvents_);
+}
+
+TEST_F(AnswerHandlersTest, ReqTimeWithAMemberOfAnotherTypeChangesNothing) {
+    bool called = false;
+    for (const char* answer : {R"({"timeStamp":"1712345678"})", R"({"timeStamp":1712345678,"woodResult":0})",
+                               R"({"timeStamp":1712345678,"nexttime":1.5})",
+                               R"({"timeStamp":1712345678,"mailResult":0})", R"({"timeStamp":99999999999})"}) {
+        ClockAnswers::OnReqTime(answer, [&called] { called = true; });
+    }
+    EXPECT_FALSE(called);
+    EXPECT_EQ(0, TimeUtil::ServerTime);
+    EXPECT_EQ(0, mailEvents_);
+}
+
+TEST_F(AnswerHandlersTest, TheMatesStateNeedsItsValue) {
+    bool called = false;
+    ClockAnswers::OnTarrowState(R"({"result":0})", [&called] { called = true; });
+    ClockAnswers::OnTarrowState(R"({"result":1,"tarrowState":1})", [&called] { called = true; });
+    EXPECT_FALSE(called);
+    ClockAnswers::OnTarrowState(R"({"result":0,"tarrowState":1})", [&called] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(ServerGameState::HasWife);
+    EXPECT_EQ(1, ServerGameState::ExsitFemaleTarrow);
+}
+
+TEST_F(AnswerHandlersTest, ARealNameAnswerWithoutACodeShowsNothingAndEndsTheCheck) {
+    int passed = 0;
+    int ended = 0;
+    for (const char* answer : {R"({"msg":"?"})", "not json", "retry", ""}) {
+        RealNameAnswers::OnVerifyIdName(answer, [&passed] { ++passed; }, [&ended] { ++ended; });
+    }
+    app_->Step();
+    EXPECT_FALSE(MessageBox::IsShow());
+    EXPECT_EQ(0, passed);
+    EXPECT_EQ(4, ended);
+}
+
+TEST_F(AnswerHandlersTest, ThePlayTimeStateNeedsBothValues) {
+    int calls = 0;
+    const auto count = [&calls](int, int) { ++calls; };
+    RealNameAnswers::OnGameTimeState(R"({"errcode":0,"id_verify_state":1})", count);
+    RealNameAnswers::OnGameTimeState(R"({"errcode":2,"id_verify_state":1,"game_time_state":0})", count);
+    RealNameAnswers::OnGameTimeState("retry", count);
+    EXPECT_EQ(0, calls);
+    RealNameAnswers::OnGameTimeState(R"({"errcode":0,"id_verify_state":-1,"game_time_state":3})", count);
+    EXPECT_EQ(1, calls);
+}
+
+TEST_F(AnswerHandlersTest, TheServerClockRunsOnWithTheRealTimeSinceItArrived) {
+    app_->manualClock()->Advance(5.0);
+    TimeUtil::Receive(1000);
+    app_->manualClock()->Advance(2.9);
+    EXPECT_EQ(1002, TimeUtil::GetCurrentTime()) << "whole seconds, truncated";
+    app_->manualClock()->Advance(0.2);
+    EXPECT_EQ(1003, TimeUtil::GetCurrentTime());
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// The real server's SQLite store with a window on the cipher sessions: which
+// keys were issued and which key each enciphered request came with, and
+// gates that hold the first key issue and the first enciphered request, so a
+// test can choose the order in which answers reach the client.
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Gate.h"
+#include "server/storage/Storage.h"
+
+namespace onlinetest {
+
+class ObservedStorage final : public server::Storage {
+public:
+    explicit ObservedStorage(std::unique_ptr<server::Storage> inner) : inner_(std::move(inner)) {}
+
+    std::vector<engine::crypto::CipherKey> IssuedKeys() const;
+    // The key id of every enciphered request, in the order they arrived.
+    std::vector<engine::crypto::KeyId> RequestKeyIds() const;
+
+    // The next key issue is answered only once ReleaseKeyIssue is called.
+    void HoldNextKeyIssue();
+    void ReleaseKeyIssue() { keyGate_.Open(); }
+    // The next enciphered request is served only once ReleaseRequest is called.
+    void HoldNextRequest();
+    void ReleaseRequest() { requestGate_.Open(); }
+
+    void PutSession(const server::CipherSession& session) override;
+    std::optional<server::CipherSession> FindSession(const engine::crypto::KeyId& keyId) override;
+    void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) override {
+        inner_->BindSession(keyId, uid);
+    }
+    std::optional<server::AccountRecord> FindAccount(const server::Identity& identity) override {
+        return inner_->FindAccount(identity);
+    }
+    server::SignInRecord FindOrCreateAccount(const server::Identity& identity, std::string_view passwordHash,
+                                             const server::NewPlayer& player) override {
+        return inner_->FindOrCreateAccount(identity, passwordHash, player);
+    }
+    server::BindOutcome BindIdentity(std::int32_t uid, const server::Identity& identity, std::int64_t now) override {
+        return inner_->BindIdentity(uid, identity, now);
+    }
+    std::optional<server::PlayerRecord> FindPlayer(std::int32_t uid) override { return inner_->FindPlayer(uid); }
+    void SavePlayTime(std::int32_t uid, const server::PlayTime& playTime) override {
+        inner_->SavePlayTime(uid, playTime);
+    }
+    void SaveRealName(std::int32_t uid, const server::RealNameState& realName) override {
+        inner_->SaveRealName(uid, realName);
+    }
+    std::vector<server::ItemRecord> LoadItems(std::int32_t uid) override { return inner_->LoadItems(uid); }
+    void SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
+                  std::int64_t now) override {
+        inner_->SaveSlot(uid, slot, text, clientTime, now);
+    }
+    server::SlotTexts LoadSlots(std::int32_t uid) override { return inner_->LoadSlots(uid); }
+    bool HasSavedSlots(std::int32_t uid) override { return inner_->HasSavedSlots(uid); }
+
+private:
+    std::unique_ptr<server::Storage> inner_;
+    mutable std::mutex mutex_;
+    std::vector<engine::crypto::CipherKey> issued_;
+    std::vector<engine::crypto::KeyId> requests_;
+    bool holdKey_ = false;
+    bool holdRequest_ = false;
+    Gate keyGate_;
+    Gate requestGate_;
+};
+
+}  // namespace onlinetest
