@@ -1,0 +1,23 @@
+#include "core/audio/LoopAudio.h"
+
+void LoopAudio::Init() {
+    if (!source) source = GetComponent<engine::AudioSource>();
+    if (!source) return;
+    source->SetLoop(true);
+    source->SetVolume(1.0f);
+    source->SetPlayOnAwake(false);
+}
+
+void LoopAudio::Play(engine::AudioClipPtr clip, bool loop, std::function<void()> callback) {
+    (void)loop;
+    (void)callback;
+    if (!clip || !source) return;
+    source->Stop();
+    source->SetClip(std::move(clip));
+    source->Play();
+}
+
+void LoopAudio::Stop(const std::string& name) {
+    (void)name;
+    if (source && source->clip()) source->Stop();
+}
