@@ -58,45 +58,46 @@ void LogSink::SetMuted(bool muted) {
     Muted() = muted;
 }
 
-LogCapture::LogCapture(bool forward) {
-    previous_ = LogSink::SetWriter([this, forward](LogSeverity severity, std::string_view text) {
+LogCapture::LogCapture(bool forward) : state_(std::make_shared<State>()) {
+    // The writer holds the state, never the capture itself.
+    state_->previous = LogSink::SetWriter([state = state_, forward](LogSeverity severity, std::string_view text) {
         {
-            std::lock_guard lock(mutex_);
-            lines_.push_back({severity, std::string(text)});
+            std::lock_guard lock(state->mutex);
+            state->lines.push_back({severity, std::string(text)});
         }
-        if (forward && previous_) previous_(severity, text);
+        if (forward && state->previous) state->previous(severity, text);
     });
 }
 
-LogCapture::~LogCapture() { LogSink::SetWriter(std::move(previous_)); }
+LogCapture::~LogCapture() { LogSink::SetWriter(state_->previous); }
 
 std::vector<LogLine> LogCapture::Lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
+    std::lock_guard lock(state_->mutex);
+    return state_->lines;
 }
 
 std::vector<std::string> LogCapture::Texts() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(state_->mutex);
     std::vector<std::string> texts;
-    texts.reserve(lines_.size());
-    for (const auto& line : lines_) texts.push_back(line.text);
+    texts.reserve(state_->lines.size());
+    for (const auto& line : state_->lines) texts.push_back(line.text);
     return texts;
 }
 
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 std::size_t LogCapture::Count(std::string_view fragment) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(state_->mutex);
     std::size_t count = 0;
-    for (const auto& line : lines_) {
+    for (const auto& line : state_->lines) {
         if (line.text.find(fragment) != std::string::npos) ++count;
     }
     return count;
 }
 
 void LogCapture::Clear() {
-    std::lock_guard lock(mutex_);
-    lines_.clear();
+    std::lock_guard lock(state_->mutex);
+    state_->lines.clear();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The process's one place where log lines go. Every layer writes through it;
 // tests capture it to check the lines a flow wrote.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -50,9 +51,14 @@ public:
     void Clear();
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<LogLine> lines_;
-    LogSink::Writer previous_;
+    // Shared with the installed writer: another thread may still be inside
+    // it, holding a copy, when the capture ends.
+    struct State {
+        std::mutex mutex;
+        std::vector<LogLine> lines;
+        LogSink::Writer previous;
+    };
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace engine

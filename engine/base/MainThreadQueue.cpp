@@ -29,4 +29,20 @@ std::size_t MainThreadQueue::Pending() const {
     return items_.size();
 }
 
+std::size_t MainThreadQueue::DiscardPending() {
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(items_);
+        ++generation_;
+    }
+    // Freed outside the lock: what the dropped work holds may use the queue as it goes.
+    return dropped.size();
+}
+
+std::uint64_t MainThreadQueue::Generation() const {
+    std::lock_guard lock(mutex_);
+    return generation_;
+}
+
 }  // namespace engine

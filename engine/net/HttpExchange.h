@@ -3,7 +3,9 @@
 // The result is filled in and IsDone() turns true on the main thread, when the
 // frame loop drains engine::MainThreadQueue; the completion, if any, runs
 // there too. Whoever holds the exchange may drop it at any time: an answer
-// for an exchange nobody holds any more is dropped.
+// for an exchange nobody holds any more is dropped, and so is one that
+// arrives after the queue's pending work was discarded (an Application's
+// teardown) since the exchange began.
 #include "engine/base/AsyncOperation.h"
 #include "engine/net/HttpResult.h"
 

@@ -25,6 +25,8 @@ struct HttpTransfer {
     std::shared_ptr<HttpTransferShared> shared;
     std::string setupError;
     std::string stopReason;
+    // The main-thread queue's generation when the exchange began.
+    std::uint64_t generation = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     HttpTransfer() = default;
@@ -142,7 +144,10 @@ void Post(HttpTransfer& transfer) {
         if (transfer.shared->closed) return;
     }
     auto result = std::make_shared<HttpResult>(std::move(transfer.result));
-    MainThreadQueue::Instance().Post([exchange = transfer.exchange, result] {
+    MainThreadQueue::Instance().Post([exchange = transfer.exchange, result, generation = transfer.generation] {
+        // Begun under an application that has been torn down since: dropped
+        // like everything else that application left in the queue.
+        if (MainThreadQueue::Instance().Generation() != generation) return;
         if (auto alive = exchange.lock()) HttpExchangeAccess::Deliver(*alive, std::move(*result));
     });
 }
@@ -287,6 +292,7 @@ HttpExchangePtr HttpWorker::Start(HttpRequest request, HttpExchange::Completion 
         id = nextId_++;
     }
     transfer->id = id;
+    transfer->generation = MainThreadQueue::Instance().Generation();
     HttpExchangePtr exchange(new HttpExchange(id, std::move(url), weak_from_this(), transfer->shared));
     exchange->completion_ = std::move(completion);
     transfer->exchange = exchange;

@@ -43,6 +43,9 @@ Application::~Application() {
     resources_.reset();
     tweens_.reset();
     routines_.reset();
+    // Answers for this application's objects have no one left to take them;
+    // run in the next application they would reach objects that are gone.
+    MainThreadQueue::Instance().DiscardPending();
     g_current = (saved == this) ? previous_ : saved;
 }
 
@@ -257,8 +260,10 @@ GameObject* Application::Instantiate(const GameObject* original, Transform* pare
         raw->transform()->SetLocalPosition(worldPosition);
         raw->transform()->SetLocalRotation(worldRotation);
     }
+    // The copy may end itself as it wakes (a second copy of a single instance).
+    const Ref<GameObject> guard(raw);
     LifeCycle::ApplyHierarchyChange(*raw);
-    return raw;
+    return guard.Get();
 }
 
 namespace {

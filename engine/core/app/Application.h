@@ -2,7 +2,8 @@
 // One running game: scenes, the persistent scene, time, routines, tweens,
 // resources and the renderer, stepped one frame at a time on one thread.
 // Making an Application makes it the current one (what the static facades
-// read); destroying it restores the one before. Tests make a fresh one per test.
+// read); destroying it restores the one before and drops the main-thread work
+// still waiting, unrun. Tests make a fresh one per test.
 //
 // A frame: main-thread queue, input, Start of newly enabled components,
 // Update, routines, LateUpdate, tweens and delayed calls, deferred
@@ -100,6 +101,7 @@ public:
     // Deep copy of a template or a placed object. Under parent the copy keeps
     // the original's local values (or its world values with worldPositionStays);
     // without, it becomes a root of the active scene at the original's world place.
+    // Null when the copy destroyed itself while it woke.
     GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
     // Every object in the loaded scenes, then the persistent scene, depth first.
     // Objects waiting for destruction are left out; visit returns false to stop.

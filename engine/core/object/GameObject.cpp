@@ -64,8 +64,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
         }
     }
     components_.push_back(std::move(component));
+    // Awake may destroy the component (or its object) at once: hand back null then.
+    const Ref<Component> guard(raw);
     LifeCycle::Refresh(*raw);
-    return raw;
+    return guard.Get();
 }
 
 Component* GameObject::ReplaceTransform(std::unique_ptr<Component> component, const ComponentType& type) {
@@ -90,8 +92,9 @@ Component* GameObject::ReplaceTransform(std::unique_ptr<Component> component, co
     retired->destroying_ = true;
     if (retired->awoken_) retired->OnDestroy();
     retired.reset();
+    const Ref<Component> guard(replacement);
     LifeCycle::Refresh(*replacement);
-    return replacement;
+    return guard.Get();
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {

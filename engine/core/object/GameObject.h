@@ -51,7 +51,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     // Adding a type derived from Transform replaces the plain Transform and
-    // keeps its local values; the replaced Transform is destroyed.
+    // keeps its local values; the replaced Transform is destroyed. Null when
+    // the new component, or this object, was destroyed while it woke.
     template <class T>
     T* AddComponent();
     // By registered type name; null (and an error) when the name is unknown.

@@ -186,10 +186,13 @@ void LifeCycle::DestroyNow(GameObject& object) {
     GameObject* oldParent = object.parent_;
     std::unique_ptr<GameObject> owned = Detach(object);
     owned.reset();
-    if (oldParent) {
-        for (const auto& component : oldParent->components_) {
-            if (!component->destroying_) component->OnTransformChildrenChanged();
-        }
+    if (!oldParent) return;
+    // A listener may add components or destroy the parent while being told.
+    std::vector<Ref<Component>> listeners;
+    for (const auto& component : oldParent->components_) listeners.emplace_back(component.get());
+    for (auto& ref : listeners) {
+        Component* c = ref.Get();
+        if (c && !c->destroying_) c->OnTransformChildrenChanged();
     }
 }
 

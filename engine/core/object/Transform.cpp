@@ -25,6 +25,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (!object) return;
     GameObject* target = newParent ? newParent->gameObject() : nullptr;
     if (target == object->parent()) return;
+    if (object->destroying_) {
+        // Its ending has run; moved out of the dying tree it would live on as a shell.
+        LogSink::Write(LogSeverity::Error, "Cannot move " + object->name() + " while it is being destroyed");
+        return;
+    }
     if (target && (target == object || newParent->IsChildOf(this))) {
         LogSink::Write(LogSeverity::Error, "Cannot make " + object->name() + " a child of itself or its descendant");
         return;

@@ -24,7 +24,7 @@ public:
     // Re-parents the object (null: a root of its scene). With worldPositionStays
     // the object keeps its world position, rotation and scale; otherwise its
     // local values. Refused, with an error, when parent is this object or one
-    // of its descendants.
+    // of its descendants, or while this object is being destroyed.
     virtual void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;
     // Null when index is out of range.

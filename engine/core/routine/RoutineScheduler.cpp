@@ -95,7 +95,11 @@ void RoutineScheduler::StopAll(Component& owner) {
         RoutineEntry& entry = *entries_[i];
         if (entry.dead || entry.owner != &owner) continue;
         if (entry.running) {
+            // Its frame is on the stack and ends when it suspends; the owner
+            // may be freed before then, so the entry lets go of it now.
             entry.stopRequested = true;
+            if (owner.routineCount_ > 0) --owner.routineCount_;
+            entry.owner = nullptr;
         } else {
             Kill(entry);
         }
@@ -148,6 +152,19 @@ bool RoutineScheduler::IsReady(RoutineEntry& entry, bool endPhase) {
     return false;
 }
 
+bool RoutineScheduler::IsReadyGuarded(RoutineEntry& entry, bool endPhase) {
+    // A predicate is game code: it may stop this routine or destroy its owner,
+    // which must not free the frame (or the predicate) while it runs.
+    entry.running = true;
+    const bool ready = IsReady(entry, endPhase);
+    entry.running = false;
+    if (entry.stopRequested) {
+        Kill(entry);
+        return false;
+    }
+    return ready;
+}
+
 void RoutineScheduler::Resume(RoutineEntry& entry) {
     entry.running = true;
     entry.predicate = nullptr;
@@ -179,7 +196,7 @@ void RoutineScheduler::ResumeAfterUpdate() {
     for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
         RoutineEntry& entry = *entries_[i];
         if (entry.dead || entry.running) continue;
-        if (IsReady(entry, false)) Resume(entry);
+        if (IsReadyGuarded(entry, false)) Resume(entry);
     }
     --iterating_;
     if (iterating_ == 0) Compact();
@@ -192,7 +209,7 @@ void RoutineScheduler::ResumeAtEndOfFrame() {
     for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
         RoutineEntry& entry = *entries_[i];
         if (entry.dead || entry.running) continue;
-        if (IsReady(entry, true)) Resume(entry);
+        if (IsReadyGuarded(entry, true)) Resume(entry);
     }
     --iterating_;
     inEndPhase_ = false;

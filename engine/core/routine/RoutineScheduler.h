@@ -57,6 +57,7 @@ public:
 
 private:
     bool IsReady(RoutineEntry& entry, bool endPhase);
+    bool IsReadyGuarded(RoutineEntry& entry, bool endPhase);
     void Resume(RoutineEntry& entry);
     void Kill(RoutineEntry& entry);
     void Compact();

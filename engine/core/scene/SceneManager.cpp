@@ -141,11 +141,14 @@ bool SceneManager::RemoveSceneLoaded(const SceneLoadedHandler& handler) {
 
 void SceneManager::FireLoaded(Scene& scene, LoadSceneMode mode) {
     const Ref<Scene> guard(&scene);
-    // Handlers may subscribe or unsubscribe while being told.
+    // Handlers may subscribe or unsubscribe while being told; one removed
+    // meanwhile is skipped, as its owner may be gone.
     const std::vector<SceneLoadedHandler> handlers = loadedHandlers_;
     for (const auto& handler : handlers) {
         if (!guard) return;
-        handler(scene, mode);
+        const bool stillListening = std::any_of(loadedHandlers_.begin(), loadedHandlers_.end(),
+                                                [&handler](const SceneLoadedHandler& h) { return h.Equals(handler); });
+        if (stillListening) handler(scene, mode);
     }
 }
 

@@ -75,7 +75,8 @@ std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::json& jso
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
-    if (time <= keys_.front().time) return keys_.front().value;
+    // Not a number compares false with every key, which would search past the last one.
+    if (std::isnan(time) || time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
     auto upper = std::upper_bound(keys_.begin(), keys_.end(), time,
                                   [](float t, const Keyframe& k) { return t < k.time; });

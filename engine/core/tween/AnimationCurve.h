@@ -28,6 +28,7 @@ public:
     // Nothing when it does not parse.
     static std::optional<AnimationCurve> FromJson(const nlohmann::json& json);
 
+    // A time that is not a number reads as the first key.
     float Evaluate(float time) const;
     const std::vector<Keyframe>& keys() const { return keys_; }
     void AddKey(Keyframe key);

@@ -86,6 +86,20 @@ void Tween::Kill(bool complete) {
     onComplete_ = nullptr;
 }
 
+void Tween::KillForLostTarget() {
+    if (killed_) return;
+    const TweenPtr self = shared_from_this();
+    killed_ = true;
+    OnKilled();
+    // The callbacks belong to whoever animated the target, which is most
+    // often gone with it: none of them runs.
+    onStart_ = nullptr;
+    onUpdate_ = nullptr;
+    onStepComplete_ = nullptr;
+    onComplete_ = nullptr;
+    onKill_ = nullptr;
+}
+
 void Tween::Complete() {
     if (killed_ || completed_ || loops_ < 0) return;
     const TweenPtr self = shared_from_this();
@@ -112,7 +126,7 @@ void Tween::Goto(float position) {
 void Tween::Advance(float deltaTime) {
     if (killed_ || paused_ || completed_) return;
     if (!IsTargetAlive()) {
-        Kill();
+        KillForLostTarget();
         return;
     }
     const TweenPtr self = shared_from_this();
@@ -130,7 +144,7 @@ void Tween::Advance(float deltaTime) {
 void Tween::Render(float position) {
     if (killed_) return;
     if (!IsTargetAlive()) {
-        Kill();
+        KillForLostTarget();
         return;
     }
     const float full = FullDuration();

@@ -3,7 +3,8 @@
 // Tweens are made through engine::Tweens and shared: the runner keeps one
 // while it plays, callers keep theirs to pause, complete or kill it. Calls on
 // a killed tween do nothing. A tween with a target is killed (without
-// completing) as soon as the target object is destroyed.
+// completing, and without running any callback, OnKill included) as soon as
+// the target object is destroyed.
 #include <functional>
 #include <limits>
 #include <memory>
@@ -93,6 +94,7 @@ private:
     friend class Sequence;
     friend class TweenRunner;
     void Render(float position);
+    void KillForLostTarget();
     TweenPtr Self() { return shared_from_this(); }
 
     float duration_ = 0.0f;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 namespace engine {
@@ -30,6 +32,22 @@ TEST(LogCaptureTest, ForwardingCaptureStillReachesTheOuterWriter) {
     EXPECT_EQ(outer.Count("both"), 1u);
 }
 
+// Workers (HTTP, the server's threads) log while tests open and close captures.
+TEST(LogCaptureTest, ACaptureMayEndWhileAnotherThreadIsWriting) {
+    LogSink::Writer previous = LogSink::SetWriter([](LogSeverity, std::string_view) {});
+    std::atomic<bool> stop{false};
+    std::thread writer([&stop] {
+        while (!stop) LogSink::Write(LogSeverity::Info, "from a worker");
+    });
+    for (int i = 0; i < 2000; ++i) {
+        auto capture = std::make_unique<LogCapture>(/*forward=*/true);
+        std::this_thread::yield();
+    }
+    stop = true;
+    writer.join();
+    LogSink::SetWriter(std::move(previous));
+}
+
 TEST(MainThreadQueueTest, WorkPostedFromAWorkerRunsOnDrain) {
     auto& queue = MainThreadQueue::Instance();
     queue.Drain();
@@ -50,6 +68,22 @@ TEST(MainThreadQueueTest, WorkPostedWhileDrainingWaitsForTheNextDrain) {
     EXPECT_EQ(second, 0);
     queue.Drain();
     EXPECT_EQ(second, 1);
+}
+
+TEST(MainThreadQueueTest, DiscardDropsWaitingWorkUnrunAndStartsAGeneration) {
+    auto& queue = MainThreadQueue::Instance();
+    queue.Drain();
+    const std::uint64_t before = queue.Generation();
+    int ran = 0;
+    auto held = std::make_shared<int>(0);
+    queue.Post([&ran, held] { ++ran; });
+    queue.Post([&ran] { ++ran; });
+    EXPECT_EQ(queue.DiscardPending(), 2u);
+    EXPECT_EQ(held.use_count(), 1) << "what the dropped work held is freed";
+    EXPECT_EQ(queue.Pending(), 0u);
+    EXPECT_EQ(queue.Drain(), 0u);
+    EXPECT_EQ(ran, 0);
+    EXPECT_NE(queue.Generation(), before);
 }
 
 }  // namespace

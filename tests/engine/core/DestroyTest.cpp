@@ -98,6 +98,43 @@ TEST_F(DestroyTest, DestroyDuringAnotherUpdateIsSafe) {
     EXPECT_EQ(TakeEvents(), (Lines{"Victim.Awake", "Victim.OnEnable", "Victim.Start", "Victim.OnDisable", "Victim.OnDestroy"}));
 }
 
+// A holder that goes away with its last child, as list containers do.
+TEST_F(DestroyTest, ParentMayDestroyItselfWhenTellingOfALostChild) {
+    struct Holder : Component {
+        void OnTransformChildrenChanged() override {
+            if (transform()->childCount() == 0) DestroyImmediate(gameObject());
+        }
+    };
+    GameObject* parent = GameObject::Create("Holder");
+    parent->AddComponent<Holder>();
+    parent->AddComponent<Holder>();
+    const Ref<GameObject> parentRef = parent;
+    GameObject* child = GameObject::Create("Only", parent->transform());
+    Step();
+    DestroyImmediate(child);
+    EXPECT_FALSE(parentRef);
+}
+
+// A pooled item that tries to go back to its pool while its parent is being
+// destroyed would live on with its ending already run; it goes with the parent.
+TEST_F(DestroyTest, WhatIsBeingDestroyedCannotBeMovedAway) {
+    struct Pooled : Component {
+        Ref<Transform> pool;
+        void OnDisable() override { transform()->SetParent(pool.Get()); }
+    };
+    GameObject* pool = GameObject::Create("Pool");
+    GameObject* list = GameObject::Create("List");
+    GameObject* item = GameObject::Create("Item", list->transform());
+    item->AddComponent<Pooled>()->pool = pool->transform();
+    const Ref<GameObject> itemRef = item;
+    Step();
+    LogCapture log;
+    DestroyImmediate(list);
+    EXPECT_FALSE(itemRef);
+    EXPECT_EQ(pool->transform()->childCount(), 0);
+    EXPECT_TRUE(log.Contains("while it is being destroyed"));
+}
+
 TEST_F(DestroyTest, ApplicationTeardownEndsEverything) {
     GameObject::Create("A")->AddComponent<Recorder>();
     GameObject* kept = GameObject::Create("Kept");

@@ -1,5 +1,7 @@
 #include "CoreTestSupport.h"
 
+#include "engine/core/data/Resources.h"
+
 namespace engine::testing {
 namespace {
 
@@ -31,6 +33,30 @@ TEST_F(LifeCycleTest, InactiveObjectWakesOnFirstActivationOnly) {
     EXPECT_EQ(TakeJournal(), (Lines{"A.OnDisable", "A.OnEnable"}));
     Step();
     EXPECT_EQ(TakeJournal(), (Lines{"A.Start", "A.Update"}));
+}
+
+// A second copy of a single-instance object ends itself as it wakes; the
+// caller must get null, not a pointer to what was just freed.
+struct EndsItsObject : Component {
+    void Awake() override { DestroyImmediate(gameObject()); }
+};
+struct EndsItself : Component {
+    void Awake() override { DestroyImmediate(this); }
+};
+
+TEST_F(LifeCycleTest, WhatEndsItselfWhileWakingIsHandedBackAsNull) {
+    GameObject* host = GameObject::Create("Host");
+    EXPECT_EQ(host->AddComponent<EndsItself>(), nullptr);
+    EXPECT_EQ(host->components().size(), 1u);
+    const Ref<GameObject> hostRef = host;
+    EXPECT_EQ(host->AddComponent<EndsItsObject>(), nullptr);
+    EXPECT_FALSE(hostRef);
+
+    ComponentRegistry::Register<EndsItsObject>("EndsItsObject");
+    GameObject* single = app->resources().AddTemplate("Single", R"({"name":"Single","components":[{"type":"EndsItsObject"}]})");
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(Instantiate(single), nullptr);
+    EXPECT_EQ(Instantiate(single, GameObject::Create("Parent")->transform()), nullptr);
 }
 
 TEST_F(LifeCycleTest, ActivationChangesRunDownTheHierarchyParentsFirst) {

@@ -232,6 +232,45 @@ TEST_F(RoutineTest, RoutineStoppingItselfEndsWhenItSuspends) {
     EXPECT_EQ(app->routines().RunningCount(), 0u);
 }
 
+// The routine's frame outlives its owner here: it may only touch its own
+// locals once the owner is gone, and the scheduler must not touch the owner.
+TEST_F(RoutineTest, RoutineThatDestroysItsOwnerAtOnceEndsCleanly) {
+    enum class When { Starting, Resumed, InItsWait };
+    struct SelfDestroyer : Component {
+        Routine Run(When when, int* after) {
+            if (when == When::Resumed) co_await NextFrame{};
+            if (when == When::InItsWait) {
+                co_await WaitUntil{[this] {
+                    DestroyImmediate(gameObject());
+                    return true;
+                }};
+            } else {
+                DestroyImmediate(gameObject());
+            }
+            ++*after;
+            co_await NextFrame{};
+            ++*after;
+        }
+    };
+    const struct {
+        const char* what;
+        When when;
+        int after;  // steps run after the destruction
+    } cases[] = {{"while starting", When::Starting, 1},
+                 {"when resumed", When::Resumed, 1},
+                 {"from the predicate it waits on", When::InItsWait, 0}};
+    for (const auto& c : cases) {
+        int after = 0;
+        auto* destroyer = GameObject::Create("Destroyer")->AddComponent<SelfDestroyer>();
+        const Ref<SelfDestroyer> handle = destroyer;
+        destroyer->StartCoroutine(destroyer->Run(c.when, &after));
+        Step(3);
+        EXPECT_FALSE(handle) << c.what;
+        EXPECT_EQ(after, c.after) << c.what;
+        EXPECT_EQ(app->routines().RunningCount(), 0u) << c.what;
+    }
+}
+
 TEST_F(RoutineTest, AnExceptionEndsOnlyTheThrowingRoutine) {
     LogCapture log;
     runner->StartCoroutine(runner->Rethrower());

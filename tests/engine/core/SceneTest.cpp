@@ -116,6 +116,31 @@ TEST_F(SceneTest, RemovedLoadedHandlerHearsNothing) {
     EXPECT_EQ(loaded, (Lines{"Main", "House"}));
 }
 
+// A listener that leaves while others are being told is not told any more:
+// it may be gone by then.
+TEST_F(SceneTest, AListenerRemovedDuringTheNotificationIsNotCalled) {
+    struct Listener : Component {
+        int heard = 0;
+        SceneManager::SceneLoadedHandler handler;
+        void OnEnable() override {
+            handler = [this](Scene&, LoadSceneMode) { ++heard; };
+            Application::Current().sceneManager().AddSceneLoaded(handler);
+        }
+        void OnDisable() override { Application::Current().sceneManager().RemoveSceneLoaded(handler); }
+    };
+    const Ref<Listener> listener = GameObject::Create("Listener")->AddComponent<Listener>();
+    const Ref<GameObject> object = listener->gameObject();
+    scenes().AddSceneLoaded(SceneManager::SceneLoadedHandler::Keyed(this, "closer", [object](Scene&, LoadSceneMode) {
+        DestroyImmediate(object.Get());
+    }));
+    // The listener's handler moves behind the closer, which is then told first.
+    scenes().RemoveSceneLoaded(listener->handler);
+    scenes().AddSceneLoaded(listener->handler);
+    scenes().LoadScene("House", LoadSceneMode::Additive);
+    Step();
+    EXPECT_FALSE(object);
+}
+
 TEST_F(SceneTest, BuildListAndUnknownScenes) {
     EXPECT_EQ(scenes().sceneCountInBuildSettings(), 4);
     EXPECT_EQ(scenes().SceneNameByBuildIndex(2), "House");

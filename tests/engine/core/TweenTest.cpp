@@ -1,6 +1,7 @@
 #include "CoreTestSupport.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/tween/TweenRunner.h"
 #include "engine/core/tween/Tweens.h"
@@ -101,6 +102,29 @@ TEST_F(TweenTest, DiesWithItsTarget) {
     Step(20);
     EXPECT_FALSE(tween->IsActive());
     EXPECT_EQ(completed, 0);
+}
+
+// The component that made the tween usually dies with the target, and its
+// callbacks reach into it: none of them may run once the target is gone.
+TEST_F(TweenTest, NoCallbackRunsForATargetThatIsGone) {
+    struct Mover : Component {
+        int* kills = nullptr;
+        int own = 0;
+        void Start() override {
+            Tweens::LocalMoveX(transform(), 50.0f, 1.0f)->OnKill([this] {
+                ++own;
+                ++*kills;
+            });
+        }
+    };
+    int kills = 0;
+    auto* mover = GameObject::Create("Mover")->AddComponent<Mover>();
+    mover->kills = &kills;
+    Step(2);
+    Destroy(mover->gameObject());
+    Step(3);
+    EXPECT_EQ(kills, 0);
+    EXPECT_EQ(app->tweens().ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, KillByTarget) {
@@ -247,6 +271,8 @@ TEST_F(TweenTest, CurvesInterpolateWithTangentsAndHoldOutside) {
     EXPECT_NEAR(line.Evaluate(0.5f), 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(line.Evaluate(-1.0f), 0.0f);
     EXPECT_FLOAT_EQ(line.Evaluate(3.0f), 2.0f);
+    // A progress of 0/0 (a clip of no length) reads as the start, not past the last key.
+    EXPECT_FLOAT_EQ(line.Evaluate(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 
     const auto bump = AnimationCurve::FromJson(nlohmann::json::parse(
         R"({"keys":[{"time":0,"value":0,"outTangent":0},{"time":1,"value":1,"inTangent":0,"outTangent":0},[2,0,0,0]]})"));

@@ -214,6 +214,27 @@ TEST_F(ClockTest, MainThreadQueueIsDrainedBeforeUpdate) {
     EXPECT_EQ(reader->atUpdate, 7);
 }
 
+TEST_F(ClockTest, WorkLeftByOneApplicationNeverRunsInTheNext) {
+    struct Target : Component {
+        int calls = 0;
+    };
+    const Ref<Target> target = GameObject::Create("Target")->AddComponent<Target>();
+    bool ran = false;
+    // An answer arrives after the last frame of this application.
+    MainThreadQueue::Instance().Post([target, &ran] {
+        ran = true;
+        if (target) ++target->calls;
+    });
+    app.reset();
+    app = std::make_unique<Application>();
+    Step();
+    EXPECT_FALSE(ran);
+
+    MainThreadQueue::Instance().Post([&ran] { ran = true; });
+    Step();
+    EXPECT_TRUE(ran) << "the new application drains its own work";
+}
+
 TEST(TypeNameTest, FullAndShortNames) {
     EXPECT_EQ(FullTypeName<Transform>(), "engine::Transform");
     EXPECT_EQ(ShortTypeName<Transform>(), "Transform");

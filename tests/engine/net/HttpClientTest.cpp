@@ -313,6 +313,26 @@ TEST_F(HttpClientTest, AnAnswerForAnExchangeNobodyHoldsIsDropped) {
     EXPECT_FALSE(completed);
 }
 
+// An application torn down while an exchange it began is in flight: the
+// answer must not reach the next application's frame loop.
+TEST_F(HttpClientTest, AnAnswerArrivingAfterADiscardIsDropped) {
+    bool staleCompleted = false;
+    auto stale = client_.Get(server_.Url("/hold"), {}, [&](HttpExchange&) { staleCompleted = true; });
+    ASSERT_TRUE(server_.WaitForHeld());
+    MainThreadQueue::Instance().DiscardPending();
+    server_.Release();
+    EXPECT_TRUE(DrainUntil([&] { return client_.InFlight() == 0; }));
+    std::this_thread::sleep_for(20ms);
+    MainThreadQueue::Instance().Drain();
+    EXPECT_FALSE(staleCompleted);
+    EXPECT_FALSE(stale->IsDone());
+
+    bool freshCompleted = false;
+    auto fresh = client_.Get(server_.Url("/status/200"), {}, [&](HttpExchange&) { freshCompleted = true; });
+    ASSERT_TRUE(Finish(fresh));
+    EXPECT_TRUE(freshCompleted);
+}
+
 TEST_F(HttpClientTest, ACompletionThatThrowsDoesNotEscapeTheDrain) {
     LogCapture log;
     auto exchange =
