@@ -5,6 +5,7 @@
 #include "framework/guide/GuideCtrl.h"
 #include "framework/layer/CanvasAdapt.h"
 #include "framework/layer/KLayerLogic.h"
+#include "framework/localisation/LocalisationComponents.h"
 #include "framework/manager/KUIManager.h"
 #include "framework/message/MessageBox.h"
 #include "framework/message/MessageBoxNormal.h"
@@ -37,4 +38,5 @@ void FrameworkSetup::RegisterComponents() {
     ComponentRegistry::Register<GuideCtrl>("GuideCtrl");
     ComponentRegistry::Register<CircleGuideCtrl>("CircleGuideCtrl");
     ComponentRegistry::Register<RectGuideCtrl>("RectGuideCtrl");
+    RegisterLocalisationComponents();
 }

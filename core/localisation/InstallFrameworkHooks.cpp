@@ -5,14 +5,13 @@
 #include "core/tables/models/TexIconModel.h"
 #include "framework/hooks/FrameworkHooks.h"
 #include "framework/localisation/AtlasManager.h"
-#include "framework/localisation/LocalisationHooks.h"
 
 void InstallFrameworkHooks() {
     FrameworkHooks::SetTextById([](int docId) { return DocModel::Instance().GetDocFastById(docId); });
     FrameworkHooks::SetTextByIdInLanguage(
         [](int docId, int language) { return DocModel::Instance().GetDocFastById(docId, language); });
     FrameworkHooks::SetCurrentLanguage([] { return GameInnerSetting::Instance().Language(); });
-    LocalisationHooks::SetIconNameById([](int iconId) -> std::optional<std::string> {
+    FrameworkHooks::SetIconNameById([](int iconId) -> std::optional<std::string> {
         if (const TexIcon* row = TexIconModel::Instance().GetTexIconById(iconId)) return row->picName;
         return std::nullopt;
     });

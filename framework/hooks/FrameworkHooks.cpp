@@ -22,6 +22,11 @@ int FrameworkHooks::Language() {
     return 0;
 }
 
+std::optional<std::string> FrameworkHooks::IconPicName(int iconId) {
+    if (const auto& hook = Installed().iconName) return hook(iconId);
+    return std::nullopt;
+}
+
 engine::SpritePtr FrameworkHooks::Icon(int iconId) {
     if (const auto& hook = Installed().icon) return hook(iconId);
     return nullptr;
@@ -48,6 +53,7 @@ int FrameworkHooks::GetStateBarHeight() {
 void FrameworkHooks::SetTextById(TextById hook) { Installed().text = std::move(hook); }
 void FrameworkHooks::SetTextByIdInLanguage(TextByIdInLanguage hook) { Installed().textInLanguage = std::move(hook); }
 void FrameworkHooks::SetCurrentLanguage(CurrentLanguage hook) { Installed().language = std::move(hook); }
+void FrameworkHooks::SetIconNameById(IconNameById hook) { Installed().iconName = std::move(hook); }
 void FrameworkHooks::SetIconSpriteById(IconSpriteById hook) { Installed().icon = std::move(hook); }
 void FrameworkHooks::SetIsDestroy(IsDestroy hook) { Installed().isDestroy = std::move(hook); }
 void FrameworkHooks::SetLogTrack(LogTrackLine hook) { Installed().logTrack = std::move(hook); }

@@ -1,9 +1,11 @@
 #pragma once
 // What the framework reads of the game, installed by the game at start-up.
 // Each hook has a default that works without the game (tests): a text id
-// reads as its number, the language is 0, no icon is found, the game is not
-// shutting down, track lines go to the info log and the status bar is 0 high.
+// reads as its number, the language is 0, no icon id is known and no icon is
+// found, the game is not shutting down, track lines go to the info log and
+// the status bar is 0 high.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/scene3d/assets/Sprite.h"
@@ -13,6 +15,7 @@ public:
     using TextById = std::function<std::string(int docId)>;
     using TextByIdInLanguage = std::function<std::string(int docId, int language)>;
     using CurrentLanguage = std::function<int()>;
+    using IconNameById = std::function<std::optional<std::string>(int iconId)>;
     using IconSpriteById = std::function<engine::SpritePtr(int iconId)>;
     using IsDestroy = std::function<bool()>;
     using LogTrackLine = std::function<void(const std::string& text)>;
@@ -22,6 +25,8 @@ public:
     static std::string Text(int docId);
     static std::string Text(int docId, int language);
     static int Language();
+    // The picture name of the icon table's row, or nothing when the table has no such row.
+    static std::optional<std::string> IconPicName(int iconId);
     static engine::SpritePtr Icon(int iconId);
     // The game manager is being torn down by a restart.
     static bool GameIsDestroying();
@@ -32,6 +37,7 @@ public:
     static void SetTextById(TextById hook);
     static void SetTextByIdInLanguage(TextByIdInLanguage hook);
     static void SetCurrentLanguage(CurrentLanguage hook);
+    static void SetIconNameById(IconNameById hook);
     static void SetIconSpriteById(IconSpriteById hook);
     static void SetIsDestroy(IsDestroy hook);
     static void SetLogTrack(LogTrackLine hook);
@@ -44,6 +50,7 @@ private:
         TextById text;
         TextByIdInLanguage textInLanguage;
         CurrentLanguage language;
+        IconNameById iconName;
         IconSpriteById icon;
         IsDestroy isDestroy;
         LogTrackLine logTrack;

@@ -6,7 +6,6 @@
 #include "engine/scene3d/assets/AssetLibrary.h"
 #include "framework/hooks/FrameworkHooks.h"
 #include "framework/localisation/AtlasList.h"
-#include "framework/localisation/LocalisationHooks.h"
 #include "framework/log/Log.h"
 
 namespace {
@@ -59,7 +58,7 @@ engine::SpritePtr AtlasManager::GetIconByName(std::string_view name) {
 }
 
 engine::SpritePtr AtlasManager::GetIconById(int id) {
-    const std::optional<std::string> picName = LocalisationHooks::IconPicName(id);
+    const std::optional<std::string> picName = FrameworkHooks::IconPicName(id);
     if (!picName) {
         Log::E("Get Icon Failed " + std::to_string(id));
         return nullptr;
@@ -86,7 +85,7 @@ engine::TexturePtr AtlasManager::GetTexByName(std::string_view name) {
 }
 
 engine::TexturePtr AtlasManager::GetTexById(int id) {
-    const std::optional<std::string> picName = LocalisationHooks::IconPicName(id);
+    const std::optional<std::string> picName = FrameworkHooks::IconPicName(id);
     if (!picName) {
         Log::E("Get Icon Failed " + std::to_string(id));
         return nullptr;

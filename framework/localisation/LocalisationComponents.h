@@ -1,5 +1,5 @@
 #pragma once
 // Makes the localised texts and pictures, the atlas manager and the screen
-// fits known to templates by their type names. Called once at start-up,
-// beside the framework's own registration.
+// fits known to templates by their type names. FrameworkSetup::RegisterComponents
+// calls it; on its own it serves code that needs only these.
 void RegisterLocalisationComponents();

@@ -8,8 +8,6 @@
 
 #include "engine/core/object/Ref.h"
 #include "engine/ui/controls/Button.h"
-// RecyclingListView.h first: ListCell.h needs the complete list type.
-#include "engine/ui/scroll/RecyclingListView.h"
 #include "engine/ui/scroll/ListCell.h"
 #include "framework/widgets/ISetItemData.h"
 

@@ -20,7 +20,7 @@ protected:
     }
     // Icon ids of the fixture's icon table.
     static void InstallIcons(std::map<int, std::string> icons) {
-        LocalisationHooks::SetIconNameById([icons](int id) -> std::optional<std::string> {
+        FrameworkHooks::SetIconNameById([icons](int id) -> std::optional<std::string> {
             const auto it = icons.find(id);
             if (it == icons.end()) return std::nullopt;
             return it->second;

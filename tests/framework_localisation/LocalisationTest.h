@@ -20,7 +20,6 @@
 #include "framework/hooks/FrameworkHooks.h"
 #include "framework/layer/CanvasAdapt.h"
 #include "framework/localisation/LocalisationComponents.h"
-#include "framework/localisation/LocalisationHooks.h"
 
 namespace localisationtest {
 
@@ -71,7 +70,6 @@ protected:
 private:
     static void ResetHooks() {
         FrameworkHooks::Reset();
-        LocalisationHooks::Reset();
         CanvasAdapt::StateBarHeight = -1.0f;
     }
 

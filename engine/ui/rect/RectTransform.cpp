@@ -173,12 +173,26 @@ void RectTransform::OnParentChanged() { ApplyLayoutDown(); }
 void RectTransform::OnEnable() { ApplyLayout(); }
 
 void RectTransform::Deserialize(const ComponentFields& fields) {
-    EnsureKnown();
+    // A template describes the rectangle by itself: the position the replaced
+    // transform happened to have is not an offset the author asked for, and
+    // reading it against anchors that are not yet the template's would leave
+    // the rectangle shifted.
+    if (!layoutKnown_) {
+        layoutKnown_ = true;
+        anchoredPosition_ = {};
+    }
     anchorMin_ = fields.GetVector2("anchorMin", anchorMin_);
     anchorMax_ = fields.GetVector2("anchorMax", anchorMax_);
     sizeDelta_ = fields.GetVector2("sizeDelta", sizeDelta_);
     pivot_ = fields.GetVector2("pivot", pivot_);
     Vector3 position = localPosition();
+    if (fields.Has("localPosition")) {
+        // Measured from the parent's pivot, so it is read against the final anchors.
+        const Vector3 local = fields.GetVector3("localPosition");
+        const Vector2 reference = AnchorReference(parentRect());
+        anchoredPosition_ = {local.x - reference.x, local.y - reference.y};
+        position.z = local.z;
+    }
     if (const nlohmann::json* raw = fields.Raw("anchoredPosition"); raw && raw->is_array() && raw->size() == 3) {
         const Vector3 p = fields.GetVector3("anchoredPosition");
         anchoredPosition_ = p.XY();

@@ -11,8 +11,10 @@
 // whenever a rectangle's size, a parent or the screen changes.
 //
 // Template fields: "anchorMin", "anchorMax", "anchoredPosition" (2 or 3
-// values), "sizeDelta", "pivot", "offsetMin", "offsetMax" (applied after the
-// others), "localEulerAngles", "localScale".
+// values; (0, 0) when left out), "localPosition" (the alternative to it; the
+// anchored position wins where both are given), "sizeDelta", "pivot",
+// "offsetMin", "offsetMax" (applied after the others), "localEulerAngles",
+// "localScale".
 #include <array>
 
 #include "engine/core/math/Vector2.h"

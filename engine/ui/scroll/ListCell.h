@@ -25,7 +25,8 @@ public:
     // as of the last RecyclingListView::UpdateSnapData.
     float distanceFromSnapCenter() const { return distanceFromSnapCenter_; }
     RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
-    RecyclingListView* listView() const { return listView_.Get(); }
+    // The list that handed the cell out; null while pooled or once the list is gone.
+    RecyclingListView* listView() const;
 
 private:
     friend class RecyclingListView;

@@ -139,6 +139,54 @@ TEST_F(RectTransformTest, ReplacingAPlainTransformKeepsItsPlace) {
     EXPECT_TRUE(Near(rt->localPosition().XY(), {30, 40}));
 }
 
+struct TemplatePlaceCase {
+    const char* path;
+    Vector2 anchoredPosition;
+    Vector3 localPosition;  // under a 260 x 90 parent whose pivot is at its bottom centre
+};
+
+void PrintTo(const TemplatePlaceCase& c, std::ostream* out) { *out << c.path; }
+
+class TemplatePlaceTest : public UiTest, public ::testing::WithParamInterface<TemplatePlaceCase> {};
+
+// The parent's pivot is not where the children's anchors refer to, so a
+// position left over from before the anchors were read would show as an offset.
+TEST_P(TemplatePlaceTest, RectangleReadFromATemplateStartsAtItsAnchors) {
+    const TemplatePlaceCase c = GetParam();
+    Canvas* canvas = MakeCanvas();
+    GameObject* root = Instantiate(app->resources().LoadTemplate("UI/PlacedRects"), canvas->transform());
+    ASSERT_NE(root, nullptr);
+    app->Step();
+    Transform* found = root->transform()->Find(c.path);
+    ASSERT_NE(found, nullptr);
+    auto* rt = dynamic_cast<RectTransform*>(found);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_TRUE(Near(rt->anchoredPosition(), c.anchoredPosition));
+    EXPECT_TRUE(Near(rt->localPosition().XY(), c.localPosition.XY()));
+    EXPECT_FLOAT_EQ(rt->localPosition().z, c.localPosition.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, TemplatePlaceTest,
+                         ::testing::Values(TemplatePlaceCase{"Btn/Stretched", {0, 0}, {0, 45, 0}},
+                                           TemplatePlaceCase{"Btn/Centred", {0, 0}, {0, 45, 0}},
+                                           TemplatePlaceCase{"Btn/Corner", {0, 0}, {130, 90, 0}},
+                                           TemplatePlaceCase{"Btn/ByLocal", {10, -40}, {10, 5, 3}},
+                                           TemplatePlaceCase{"Btn/Both", {-7, 8}, {-7, 53, 3}}));
+
+TEST_F(RectTransformTest, StretchedTemplateChildCoversItsParent) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* root = Instantiate(app->resources().LoadTemplate("UI/PlacedRects"), canvas->transform());
+    ASSERT_NE(root, nullptr);
+    app->Step();
+    auto* button = dynamic_cast<RectTransform*>(root->transform()->Find("Btn"));
+    auto* label = dynamic_cast<RectTransform*>(root->transform()->Find("Btn/Stretched"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(label, nullptr);
+    const auto outer = button->GetWorldCorners();
+    const auto inner = label->GetWorldCorners();
+    for (std::size_t i = 0; i < outer.size(); ++i) EXPECT_TRUE(Near(inner[i].XY(), outer[i].XY())) << "corner " << i;
+}
+
 TEST_F(RectTransformTest, ScreenPointsConvertToCanvasPointsAndBack) {
     SetScreen(1080, 1920);
     Canvas* canvas = MakeCanvas();
