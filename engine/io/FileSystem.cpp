@@ -99,10 +99,16 @@ bool WriteAtomically(const fs::path& file, const char* data, std::size_t size, F
     if (!FileSystem::CreateDirectories(folder)) return false;
 
     const mode_t mode = access == FileAccess::Private ? 0600 : 0666;
+    const std::string fileName = file.filename().string();
     fs::path temporary;
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
-        temporary = folder / ("." + file.filename().string() + ".tmp-" + RandomSuffix());
+        // Appended piece by piece: GCC 12 misreads "." + std::string&& as overlapping copies (-Wrestrict).
+        const std::string suffix = RandomSuffix();
+        std::string name;
+        name.reserve(1 + fileName.size() + 5 + suffix.size());
+        name.append(".").append(fileName).append(".tmp-").append(suffix);
+        temporary = folder / name;
         raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (raw < 0 && errno != EEXIST) break;
     }

@@ -74,7 +74,7 @@ void Application::Step() {
     RunUpdates(updaters_, false);
     routines_->ResumeAfterUpdate();
     RunUpdates(lateUpdaters_, true);
-    for (std::size_t i = 0; i < lateFrameHooks_.size(); ++i) lateFrameHooks_[i]();
+    RunLateFrameHooks();
     tweens_->Update();
     ProcessDestroyQueue();
     sceneManager_->ProcessPending();
@@ -96,6 +96,34 @@ void Application::Run() {
         const int rate = targetFrameRate_;
         if (rate > 0) clock_->SleepUntil(frameStart + 1.0 / rate);
     }
+}
+
+void Application::AddLateFrameHook(std::function<void()> hook) {
+    if (!hook) return;
+    if (runningLateFrameHooks_) {
+        addedLateFrameHooks_.push_back(std::move(hook));
+    } else {
+        lateFrameHooks_.push_back(std::move(hook));
+    }
+}
+
+void Application::RunLateFrameHooks() {
+    // A hook that steps the application itself must not walk the list twice.
+    if (runningLateFrameHooks_) return;
+    struct Walk {
+        Application& app;
+        explicit Walk(Application& owner) : app(owner) { app.runningLateFrameHooks_ = true; }
+        // Also on the way out of a throwing hook, so later hooks are not parked for good.
+        ~Walk() {
+            app.runningLateFrameHooks_ = false;
+            for (auto& hook : app.addedLateFrameHooks_) app.lateFrameHooks_.push_back(std::move(hook));
+            app.addedLateFrameHooks_.clear();
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+    };
+    const Walk walk(*this);
+    for (auto& hook : lateFrameHooks_) hook();
 }
 
 void Application::RunStarts() {
@@ -260,9 +288,12 @@ GameObject* Application::Instantiate(const GameObject* original, Transform* pare
         raw->transform()->SetLocalPosition(worldPosition);
         raw->transform()->SetLocalRotation(worldRotation);
     }
-    // The copy may end itself as it wakes (a second copy of a single instance).
+    // The copy may end itself as it wakes (a second copy of a single instance),
+    // or be ended by whoever hears of its new parent.
     const Ref<GameObject> guard(raw);
-    LifeCycle::ApplyHierarchyChange(*raw);
+    // Told like a move under the parent, so a rect lays itself out against it before waking.
+    if (parentObject) LifeCycle::NotifyParentChanged(*raw, nullptr, parentObject);
+    if (guard) LifeCycle::ApplyHierarchyChange(*raw);
     return guard.Get();
 }
 

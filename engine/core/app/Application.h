@@ -75,8 +75,11 @@ public:
     // Polled once per frame, after the main-thread queue and before Update.
     void SetInputPoller(std::function<void()> poller) { inputPoller_ = std::move(poller); }
     // Runs every frame after routines and LateUpdate, before tweens (the UI
-    // layer's layout and event passes hook in here).
-    void AddLateFrameHook(std::function<void()> hook) { lateFrameHooks_.push_back(std::move(hook)); }
+    // layer's layout and event passes hook in here). Hooks run in the order
+    // they were added. A hook may add hooks while it runs: those join after
+    // the walk and run from the next frame on, so a hook that adds another
+    // every time it runs cannot keep one frame from ending.
+    void AddLateFrameHook(std::function<void()> hook);
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
@@ -122,6 +125,7 @@ private:
     void CompactLive();
     void TellEnabled(const std::function<void(Component&)>& tell);
     void ProcessDestroyQueue();
+    void RunLateFrameHooks();
 
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Renderer> renderer_;
@@ -133,6 +137,10 @@ private:
     std::unique_ptr<SceneManager> sceneManager_;
     std::function<void()> inputPoller_;
     std::vector<std::function<void()>> lateFrameHooks_;
+    // Hooks added while lateFrameHooks_ is being walked; growing it then
+    // would move the hook that is running.
+    std::vector<std::function<void()>> addedLateFrameHooks_;
+    bool runningLateFrameHooks_ = false;
 
     // Enabled components of active objects whose type has the hook, in enable order.
     std::vector<Component*> updaters_;

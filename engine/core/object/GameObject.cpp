@@ -34,13 +34,18 @@ GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent,
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
     GameObject* raw = object.get();
     object->Attach(std::move(transform), type);
-    if (parent && parent->gameObject()) {
-        LifeCycle::AttachToParent(std::move(object), *parent->gameObject());
+    GameObject* parentObject = parent ? parent->gameObject() : nullptr;
+    if (parentObject) {
+        LifeCycle::AttachToParent(std::move(object), *parentObject);
     } else {
         LifeCycle::AttachToScene(std::move(object), *application->sceneManager().EnsureActiveScene());
     }
-    LifeCycle::ApplyHierarchyChange(*raw);
-    return raw;
+    // The parent's components hear of the new child and may end it.
+    const Ref<GameObject> guard(raw);
+    // Told like a move under the parent, so a rect lays itself out against it before waking.
+    if (parentObject) LifeCycle::NotifyParentChanged(*raw, nullptr, parentObject);
+    if (guard) LifeCycle::ApplyHierarchyChange(*raw);
+    return guard.Get();
 }
 
 void GameObject::SetActive(bool active) {

@@ -1,5 +1,7 @@
 #include "CoreTestSupport.h"
 
+#include <functional>
+
 #include "engine/core/math/Mathf.h"
 
 namespace engine::testing {
@@ -122,6 +124,92 @@ TEST_F(TransformTest, ReplacingTheTransformKeepsItFirstAndItsValues) {
     GameObject* made = GameObject::CreateWith<Wide>("B", object->transform());
     EXPECT_NE(dynamic_cast<Wide*>(made->transform()), nullptr);
     EXPECT_EQ(made->parent(), object);
+}
+
+// A transform that counts how often it hears of a new parent, and whether the
+// parent was in place by then (what a rect needs to lay itself out).
+class CountingTransform : public Transform {
+public:
+    int parentChanges = 0;
+    bool parentedWhenTold = false;
+
+protected:
+    void OnParentChanged() override {
+        ++parentChanges;
+        parentedWhenTold = parent() != nullptr;
+    }
+};
+
+class HierarchyListener : public Component {
+public:
+    int parentChanges = 0;
+    int childrenChanges = 0;
+    // Ends the newest child the next time a child arrives.
+    bool endNextChild = false;
+
+protected:
+    void OnTransformParentChanged() override { ++parentChanges; }
+    void OnTransformChildrenChanged() override {
+        ++childrenChanges;
+        if (!endNextChild) return;
+        endNextChild = false;
+        DestroyImmediate(transform()->GetChild(transform()->childCount() - 1)->gameObject());
+    }
+};
+
+TEST_F(TransformTest, NewObjectsUnderAParentHearOfItLikeAMove) {
+    GameObject* original = GameObject::CreateWith<CountingTransform>("Original");
+    original->AddComponent<HierarchyListener>();
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->SetLocalPosition({7, 0, 0});
+    auto* parentListener = parent->AddComponent<HierarchyListener>();
+    struct Case {
+        const char* name;
+        std::function<GameObject*()> make;
+        int expected;
+    };
+    const Case cases[] = {
+        {"CreateWith under a parent", [&] { return GameObject::CreateWith<CountingTransform>("Made", parent->transform()); }, 1},
+        {"CreateWith as a root", [] { return GameObject::CreateWith<CountingTransform>("Made"); }, 0},
+        {"Instantiate under a parent", [&] { return Instantiate(original, parent->transform()); }, 1},
+        {"Instantiate keeping world values", [&] { return Instantiate(original, parent->transform(), true); }, 1},
+        {"Instantiate as a root", [&] { return Instantiate(original); }, 0},
+        {"SetParent", [&] {
+             GameObject* made = GameObject::CreateWith<CountingTransform>("Made");
+             made->transform()->SetParent(parent->transform());
+             return made;
+         }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parentListener->childrenChanges = 0;
+        GameObject* made = c.make();
+        ASSERT_NE(made, nullptr);
+        auto* counting = dynamic_cast<CountingTransform*>(made->transform());
+        ASSERT_NE(counting, nullptr);
+        EXPECT_EQ(counting->parentChanges, c.expected);
+        EXPECT_EQ(counting->parentedWhenTold, c.expected > 0);
+        if (auto* listener = made->GetComponent<HierarchyListener>()) {
+            EXPECT_EQ(listener->parentChanges, c.expected);
+        }
+        EXPECT_EQ(parentListener->childrenChanges, c.expected);
+    }
+}
+
+TEST_F(TransformTest, NewChildEndedByItsParentIsHandedBackAsNull) {
+    GameObject* original = GameObject::Create("Original");
+    original->AddComponent<Recorder>();
+    GameObject* parent = GameObject::Create("Parent");
+    auto* listener = parent->AddComponent<HierarchyListener>();
+
+    listener->endNextChild = true;
+    EXPECT_EQ(GameObject::Create("Made", parent->transform()), nullptr);
+    listener->endNextChild = true;
+    EXPECT_EQ(Instantiate(original, parent->transform()), nullptr);
+    EXPECT_EQ(parent->transform()->childCount(), 0);
+    Step();
+    // Only the original woke: the copy was ended before its components did.
+    EXPECT_EQ(TakeEvents(), (Lines{"Original.Awake", "Original.OnEnable", "Original.Start"}));
 }
 
 TEST_F(TransformTest, ComponentSearchesFollowHierarchyOrder) {
