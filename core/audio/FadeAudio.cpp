@@ -4,10 +4,14 @@
 #include "engine/audio/AudioTweens.h"
 
 void FadeAudio::Init() {
-    source = gameObject()->AddComponent<engine::AudioSource>();
-    source->SetPlayOnAwake(false);
-    source->SetLoop(false);
-    source->SetVolume(1.0f);
+    engine::GameObject* object = gameObject();
+    if (!object) return;
+    engine::AudioSource* added = object->AddComponent<engine::AudioSource>();
+    source = added;
+    if (!added) return;
+    added->SetPlayOnAwake(false);
+    added->SetLoop(false);
+    added->SetVolume(1.0f);
 }
 
 void FadeAudio::KillFade() {
@@ -35,10 +39,11 @@ void FadeAudio::Play(engine::AudioClipPtr clip, bool loop, std::function<void()>
     engine::Ref<FadeAudio> self = this;
     fadeTweener = engine::AudioTweens::Volume(source.Get(), 0.0f, FadeSeconds);
     fadeTweener->OnComplete([self, clip, loop, callback] {
-        if (!self) return;
-        self->fadeTweener.reset();
-        if (self->source) self->source->Stop();
-        self->Play(clip, loop, callback);
+        FadeAudio* player = self.Get();
+        if (!player) return;
+        player->fadeTweener.reset();
+        if (engine::AudioSource* playing = player->source.Get()) playing->Stop();
+        player->Play(clip, loop, callback);
     });
 }
 
@@ -48,10 +53,11 @@ void FadeAudio::Stop(const std::string& name) {
     engine::Ref<FadeAudio> self = this;
     fadeTweener = engine::AudioTweens::Volume(source.Get(), 0.0f, FadeSeconds);
     fadeTweener->OnComplete([self] {
-        if (!self) return;
-        self->fadeTweener.reset();
-        self->holdsPause_ = false;
-        if (self->source) self->source->Stop();
+        FadeAudio* player = self.Get();
+        if (!player) return;
+        player->fadeTweener.reset();
+        player->holdsPause_ = false;
+        if (engine::AudioSource* playing = player->source.Get()) playing->Stop();
     });
 }
 

@@ -2,10 +2,11 @@
 
 void LoopAudio::Init() {
     if (!source) source = GetComponent<engine::AudioSource>();
-    if (!source) return;
-    source->SetLoop(true);
-    source->SetVolume(1.0f);
-    source->SetPlayOnAwake(false);
+    engine::AudioSource* own = source.Get();
+    if (!own) return;
+    own->SetLoop(true);
+    own->SetVolume(1.0f);
+    own->SetPlayOnAwake(false);
 }
 
 void LoopAudio::Play(engine::AudioClipPtr clip, bool loop, std::function<void()> callback) {

@@ -2,10 +2,11 @@
 
 void ShotAudio::Init() {
     if (!source) source = GetComponent<engine::AudioSource>();
-    if (!source) return;
-    source->SetLoop(false);
-    source->SetVolume(1.0f);
-    source->SetPlayOnAwake(false);
+    engine::AudioSource* own = source.Get();
+    if (!own) return;
+    own->SetLoop(false);
+    own->SetVolume(1.0f);
+    own->SetPlayOnAwake(false);
 }
 
 void ShotAudio::Play(engine::AudioClipPtr clip, bool loop, std::function<void()> callback) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 
 #include "core/tables/DataKeySetting.h"
@@ -33,6 +34,17 @@ std::optional<std::string> ReadPackedFile(std::string_view path) {
 }
 
 void LogError(const std::string& text) { engine::LogSink::Write(engine::LogSeverity::Error, text); }
+
+// Built in one buffer: chaining operator+ onto a literal makes GCC's optimiser
+// see overlapping copies (-Wrestrict) in release builds.
+std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view part : parts) text.append(part);
+    return text;
+}
 
 }  // namespace
 
@@ -68,24 +80,24 @@ std::string FileUtility::Encryption(std::string_view text) {
 std::optional<std::string> FileUtility::LoadDeciphered(std::string_view path) {
     const auto resource = ReadResource(path);
     if (!resource) {
-        LogError("[" + std::string(path) + "]: no such data file");
+        LogError(Concat({"[", path, "]: no such data file"}));
         return std::nullopt;
     }
     const auto start = std::chrono::steady_clock::now();
     std::string json = Decryption(*resource);
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    engine::LogSink::Write(engine::LogSeverity::Info, "[" + std::string(path) + "]：\tConversion complete in [" +
-                                                          std::to_string(elapsed) + "ms].");
+    engine::LogSink::Write(engine::LogSeverity::Info,
+                           Concat({"[", path, "]：\tConversion complete in [", std::to_string(elapsed), "ms]."}));
     if (json.empty()) {
-        LogError("[" + std::string(path) + "]: the data file gives no data");
+        LogError(Concat({"[", path, "]: the data file gives no data"}));
         return std::nullopt;
     }
     return json;
 }
 
 void FileUtility::LogUnparsable(std::string_view path, const std::string& error) {
-    LogError("[" + std::string(path) + "]: the data file does not hold its record: " + error);
+    LogError(Concat({"[", path, "]: the data file does not hold its record: ", error}));
 }
 
 bool FileUtility::Save(const std::string& path, std::string_view contents) {

@@ -100,7 +100,9 @@ void KLayerLogic::InitLayer(engine::Transform* parent) {
         root->SetSiblingIndex(static_cast<int>(i));
         InitailRectTrans(dynamic_cast<engine::RectTransform*>(root), kRoots[i].adapt);
     }
-    mHideLayer->gameObject()->SetActive(false);
+    if (engine::Transform* hidden = mHideLayer.Get()) {
+        if (engine::GameObject* object = hidden->gameObject()) object->SetActive(false);
+    }
     ResetCommOrder();
 }
 

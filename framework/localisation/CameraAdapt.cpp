@@ -44,11 +44,12 @@ const CameraParam* CameraAdapt::ParamFor(float aspect) const {
 
 void CameraAdapt::Fit() {
     if (!myCamera) myCamera = GetComponent<engine::Camera>();
-    if (!myCamera) return;
+    engine::Camera* camera = myCamera.Get();
+    if (!camera) return;
     const int height = engine::Screen::Height();
     if (height <= 0) return;
     const float aspect = static_cast<float>(engine::Screen::Width()) / static_cast<float>(height);
     if (const CameraParam* param = ParamFor(aspect)) {
-        myCamera->SetOrthographicSize(static_cast<float>(param->CameraSize));
+        camera->SetOrthographicSize(static_cast<float>(param->CameraSize));
     }
 }

@@ -8,8 +8,9 @@ void FullScreenBackground::Awake() {
 void FullScreenBackground::Start() { Fit(); }
 
 void FullScreenBackground::Fit() {
-    if (!RectTrans) return;
-    RectTrans->SetOffsetMax({0.0f, Overhang});
-    RectTrans->SetOffsetMin({0.0f, -Overhang});
-    RectTrans->SetLocalScale({CoverScale, CoverScale, CoverScale});
+    engine::RectTransform* rect = RectTrans.Get();
+    if (!rect) return;
+    rect->SetOffsetMax({0.0f, Overhang});
+    rect->SetOffsetMin({0.0f, -Overhang});
+    rect->SetLocalScale({CoverScale, CoverScale, CoverScale});
 }

@@ -10,14 +10,15 @@ void LocalizationImage::Deserialize(const engine::ComponentFields& fields) {
 void LocalizationImage::Start() { RefreshSprite(); }
 
 void LocalizationImage::RefreshSprite() {
-    sr = GetComponent<engine::Image>();
-    if (!sr) return;
+    engine::Image* image = GetComponent<engine::Image>();
+    sr = image;
+    if (!image) return;
     const int language = FrameworkHooks::Language();
     engine::SpritePtr sprite = LanguageSprites::At(textures, LanguageSprites::IndexFor(language));
     if (LanguageSprites::HasOwnEntry(language) && !sprite) {
-        sr->SetEnabled(false);
+        image->SetEnabled(false);
     } else {
-        sr->SetSprite(std::move(sprite));
+        image->SetSprite(std::move(sprite));
     }
-    sr->SetNativeSize();
+    image->SetNativeSize();
 }

@@ -117,7 +117,13 @@ std::optional<nlohmann::json> LoadJson(const Resources& resources, const std::st
     auto file = resources.Locate(path + ".json");
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Chunked reads rather than istreambuf_iterator, whose inlined buffer
+    // pointers the optimiser cannot prove non-null.
+    std::string text;
+    std::array<char, 4096> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         LogSink::Write(LogSeverity::Error, "Malformed picture description " + path + ": not valid JSON");
