@@ -6,6 +6,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/data/Resources.h"
 #include "engine/anim/AnimationData.h"
+#include "engine/anim/AssetLoading.h"
 
 namespace engine {
 namespace {
@@ -24,11 +25,6 @@ struct AnimationClipData {
     std::vector<AnimatedCurveData> curves;
 };
 ENGINE_JSON_RECORD(AnimationClipData, name, length, curves)
-
-std::string BareName(std::string_view path) {
-    const std::size_t slash = path.find_last_of('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 }  // namespace
 
@@ -69,7 +65,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view resour
     std::string error;
     std::optional<nlohmann::json> parsed = json::ParseUnordered(*text, &error);
     std::shared_ptr<const AnimationClip> clip;
-    if (parsed) clip = FromJson(*parsed, BareName(resourcePath), &error);
+    if (parsed) clip = FromJson(*parsed, anim_assets::BareName(resourcePath), &error);
     if (!clip) LogSink::Write(LogSeverity::Error, "Animation clip " + std::string(resourcePath) + ": " + error);
     return clip;
 }

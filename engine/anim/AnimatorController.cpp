@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/anim/AnimationData.h"
+#include "engine/anim/AssetLoading.h"
 #include "engine/base/LogSink.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/data/Resources.h"
@@ -340,21 +341,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& source) {
-    std::string error;
-    std::optional<nlohmann::json> parsed = json::ParseUnordered(text, &error);
-    if (!parsed) {
-        LogSink::Write(LogSeverity::Error, "Animator controller " + source + ": " + error);
-        return nullptr;
-    }
-    return FromJson(*parsed, source);
+    return anim_assets::Parse<AnimatorController>(text, source, "Animator controller");
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view resourcePath) {
-    Application* application = Application::TryCurrent();
-    if (!application) return nullptr;
-    std::optional<std::string> text = application->resources().LoadText(resourcePath);
-    if (!text) return nullptr;
-    return Parse(*text, std::string(resourcePath));
+    return anim_assets::Load<AnimatorController>(resourcePath);
 }
 
 }  // namespace engine

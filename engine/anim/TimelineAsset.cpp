@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/AnimationData.h"
+#include "engine/anim/AssetLoading.h"
 #include "engine/base/LogSink.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/data/Resources.h"
@@ -34,11 +35,6 @@ struct TimelineAssetData {
     std::vector<TimelineTrackData> tracks;
 };
 ENGINE_JSON_RECORD(TimelineAssetData, name, duration, tracks)
-
-std::string BareName(std::string_view path) {
-    const std::size_t slash = path.find_last_of('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 }  // namespace
 
@@ -102,26 +98,16 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::FromJson(const nlohmann::jso
         }
         tracks.push_back(std::move(track));
     }
-    return std::make_shared<TimelineAsset>(data.name.empty() ? BareName(source) : data.name, data.duration,
+    return std::make_shared<TimelineAsset>(data.name.empty() ? anim_assets::BareName(source) : data.name, data.duration,
                                            std::move(tracks));
 }
 
 std::shared_ptr<const TimelineAsset> TimelineAsset::Parse(std::string_view text, const std::string& source) {
-    std::string error;
-    std::optional<nlohmann::json> parsed = json::ParseUnordered(text, &error);
-    if (!parsed) {
-        LogSink::Write(LogSeverity::Error, "Timeline " + source + ": " + error);
-        return nullptr;
-    }
-    return FromJson(*parsed, source);
+    return anim_assets::Parse<TimelineAsset>(text, source, "Timeline");
 }
 
 std::shared_ptr<const TimelineAsset> TimelineAsset::Load(std::string_view resourcePath) {
-    Application* application = Application::TryCurrent();
-    if (!application) return nullptr;
-    std::optional<std::string> text = application->resources().LoadText(resourcePath);
-    if (!text) return nullptr;
-    return Parse(*text, std::string(resourcePath));
+    return anim_assets::Load<TimelineAsset>(resourcePath);
 }
 
 }  // namespace engine
