@@ -77,6 +77,7 @@ void Application::Step() {
     RunLateFrameHooks();
     tweens_->Update();
     ProcessDestroyQueue();
+    RunSafePointActions();
     sceneManager_->ProcessPending();
     ProcessDestroyQueue();
     renderer_->Render(*this);
@@ -105,6 +106,19 @@ void Application::AddLateFrameHook(std::function<void()> hook) {
     } else {
         lateFrameHooks_.push_back(std::move(hook));
     }
+}
+
+void Application::RunAtSafePoint(std::function<void()> action) {
+    if (action) safePointActions_.push_back(std::move(action));
+}
+
+void Application::RunSafePointActions() {
+    if (safePointActions_.empty()) return;
+    // Swapped out first: an action may ask for more, which wait a frame.
+    std::vector<std::function<void()>> actions;
+    actions.swap(safePointActions_);
+    for (auto& action : actions) action();
+    ProcessDestroyQueue();
 }
 
 void Application::RunLateFrameHooks() {

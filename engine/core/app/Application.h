@@ -7,7 +7,7 @@
 //
 // A frame: main-thread queue, input, Start of newly enabled components,
 // Update, routines, LateUpdate, tweens and delayed calls, deferred
-// destruction, scene loads, render, end-of-frame routines.
+// destruction, the safe point, scene loads, render, end-of-frame routines.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -80,6 +80,12 @@ public:
     // the walk and run from the next frame on, so a hook that adds another
     // every time it runs cannot keep one frame from ending.
     void AddLateFrameHook(std::function<void()> hook);
+    // Runs the action at the frame's safe point: after every callback of the
+    // frame and its deferred destruction, before scene loads, so an action that
+    // tears the game down (a restart) never frees an object whose call is still
+    // on the stack. Asked for outside a frame, or by a safe-point action, it
+    // runs at the next frame's safe point. Actions run in the order asked.
+    void RunAtSafePoint(std::function<void()> action);
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
@@ -126,6 +132,7 @@ private:
     void TellEnabled(const std::function<void(Component&)>& tell);
     void ProcessDestroyQueue();
     void RunLateFrameHooks();
+    void RunSafePointActions();
 
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Renderer> renderer_;
@@ -141,6 +148,7 @@ private:
     // would move the hook that is running.
     std::vector<std::function<void()>> addedLateFrameHooks_;
     bool runningLateFrameHooks_ = false;
+    std::vector<std::function<void()>> safePointActions_;
 
     // Enabled components of active objects whose type has the hook, in enable order.
     std::vector<Component*> updaters_;
