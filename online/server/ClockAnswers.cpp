@@ -9,6 +9,7 @@
 
 void ClockAnswers::OnReqTime(const std::string& text, const std::function<void()>& callback) {
     if (ServerAnswer::IsEmpty(text)) return;
+    const ServerAnswer::LogAtEnd log(text);
     const std::optional<engine::json::JsonValue> answer = ServerAnswer::Parse(text, "reqTime");
     if (!answer) return;
 
@@ -29,10 +30,7 @@ void ClockAnswers::OnReqTime(const std::string& text, const std::function<void()
     const bool mail = mailResult == 0;
     if (timed && wood) woodTimes = ServerAnswer::RequireInt(*answer, "reqTime", "woodTimes");
     if (timed && mail) mailState = ServerAnswer::RequireInt(*answer, "reqTime", "mailState");
-    if (!timed || (wood && !woodTimes) || (mail && !mailState)) {
-        ServerAnswer::LogAnswer(text);
-        return;
-    }
+    if (!timed || (wood && !woodTimes) || (mail && !mailState)) return;
 
     TimeUtil::Receive(*timeStamp);
     if (woodTimes) ServerGameState::SetCanClickTimes(*woodTimes);
@@ -42,11 +40,11 @@ void ClockAnswers::OnReqTime(const std::string& text, const std::function<void()
         KEventSystem::SendEvent(GameSystemEvents::SysMailStateUpdate);
     }
     if (callback) callback();
-    ServerAnswer::LogAnswer(text);
 }
 
 void ClockAnswers::OnTarrowState(const std::string& text, const std::function<void()>& callback) {
     if (ServerAnswer::IsEmpty(text)) return;
+    const ServerAnswer::LogAtEnd log(text);
     const std::optional<engine::json::JsonValue> answer = ServerAnswer::Parse(text, "getTarrowState");
     if (!answer) return;
     std::optional<std::int32_t> tarrowState;
@@ -58,5 +56,4 @@ void ClockAnswers::OnTarrowState(const std::string& text, const std::function<vo
         ServerGameState::SetExsitFemaleTarrow(*tarrowState);
         if (callback) callback();
     }
-    ServerAnswer::LogAnswer(text);
 }

@@ -18,11 +18,11 @@ void RealNameAnswers::OnVerifyIdName(const std::string& text, const std::functio
         Run(end);
         return;
     }
+    const ServerAnswer::LogAtEnd log(text);
     const std::optional<engine::json::JsonValue> answer = ServerAnswer::Parse(text, "verifyIdName");
     const std::optional<std::int32_t> errcode =
         answer ? engine::json::GetInt32(*answer, "errcode") : std::optional<std::int32_t>{};
     if (!errcode) {
-        ServerAnswer::LogAnswer(text);
         Run(end);
         return;
     }
@@ -32,11 +32,11 @@ void RealNameAnswers::OnVerifyIdName(const std::string& text, const std::functio
         MessageBox::Show(*errcode == kNumberRefusedCode ? kNumberRefusedDoc : kRefusedDoc);
         Run(end);
     }
-    ServerAnswer::LogAnswer(text);
 }
 
 void RealNameAnswers::OnGameTimeState(const std::string& text, const std::function<void(int, int)>& callback) {
     if (ServerAnswer::IsEmpty(text)) return;
+    const ServerAnswer::LogAtEnd log(text);
     const std::optional<engine::json::JsonValue> answer = ServerAnswer::Parse(text, "getGameTimeState");
     if (!answer) return;
     if (engine::json::GetInt32(*answer, "errcode") == 0) {
@@ -47,5 +47,4 @@ void RealNameAnswers::OnGameTimeState(const std::string& text, const std::functi
                         : std::optional<std::int32_t>{};
         if (verifyState && timeState && callback) callback(*verifyState, *timeState);
     }
-    ServerAnswer::LogAnswer(text);
 }

@@ -47,19 +47,19 @@ void SaveAnswers::OnSaveData(const std::string& text, const std::function<void(b
         return;
     }
     if (ServerAnswer::IsEmpty(text)) return;
+    const ServerAnswer::LogAtEnd log(text);
     const std::optional<engine::json::JsonValue> answer = ServerAnswer::Parse(text, "saveData");
     if (!answer) return;
     const std::optional<std::int32_t> result = ServerAnswer::RequireInt(*answer, "saveData", "result");
     if (result) Run(callback, *result == 0);
-    ServerAnswer::LogAnswer(text);
 }
 
 void SaveAnswers::OnReqData(const std::string& text, const std::function<void(bool)>& callback) {
     if (ServerAnswer::IsEmpty(text)) return;
+    const ServerAnswer::LogAtEnd log(text);
     const std::optional<engine::json::JsonValue> answer = ServerAnswer::Parse(text, "reqData");
     if (!answer || engine::json::GetInt32(*answer, "result") != 0) {
         Run(callback, false);
-        ServerAnswer::LogAnswer(text);
         return;
     }
 
@@ -70,7 +70,6 @@ void SaveAnswers::OnReqData(const std::string& text, const std::function<void(bo
         if (!ServerAnswer::Has(*answer, key)) {
             ServerAnswer::LogMalformed("reqData", key);
             Run(callback, false);
-            ServerAnswer::LogAnswer(text);
             return;
         }
     }
@@ -79,13 +78,17 @@ void SaveAnswers::OnReqData(const std::string& text, const std::function<void(bo
     if (!engine::json::FromValue(*answer, data, &error)) {
         Log::E("reqData answer cannot be read: " + error);
         Run(callback, false);
-        ServerAnswer::LogAnswer(text);
+        return;
+    }
+    // The game clock is built on this time; one that is not a time at all
+    // would run it into overflow.
+    if (!ServerAnswer::IsServerTime(data.time, "reqData")) {
+        Run(callback, false);
         return;
     }
     const ReadCounters counters = Counters(*answer);
     if (!counters.ok) {
         Run(callback, false);
-        ServerAnswer::LogAnswer(text);
         return;
     }
 
@@ -96,5 +99,4 @@ void SaveAnswers::OnReqData(const std::string& text, const std::function<void(bo
     ServerGameState::SetHasWife(data.tarrowState != 0);
     ServerGameState::SetExsitFemaleTarrow(data.tarrowState);
     ServerGameState::SetAdTimes(counters.times);
-    ServerAnswer::LogAnswer(text);
 }

@@ -1,7 +1,13 @@
 #include "online/server/ServerAnswer.h"
 
 #include "engine/json/JsonAccess.h"
+#include "engine/ui/text/Utf8.h"
 #include "framework/log/Log.h"
+
+std::string ServerAnswer::DecodeText(std::span<const std::uint8_t> bytes) {
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return engine::Utf8::Encode(engine::Utf8::Decode(raw));
+}
 
 bool ServerAnswer::IsEmpty(const std::string& text) {
     if (!text.empty() && text != kRetry) return false;
@@ -24,6 +30,12 @@ std::optional<engine::json::JsonValue> ServerAnswer::Parse(const std::string& te
 }
 
 void ServerAnswer::LogAnswer(const std::string& text) { Log::I(text); }
+
+bool ServerAnswer::IsServerTime(std::int64_t unixSeconds, std::string_view endpoint) {
+    if (unixSeconds >= kEarliestServerTime && unixSeconds <= kLatestServerTime) return true;
+    Log::E(std::string(endpoint) + " answer holds a server time out of range: " + std::to_string(unixSeconds));
+    return false;
+}
 
 bool ServerAnswer::Has(const engine::json::JsonValue& answer, std::string_view key) {
     const engine::json::JsonValue* member = engine::json::Find(answer, key);

@@ -125,7 +125,7 @@ engine::Routine ServerManager::SendAndRecv(std::string request, std::string endp
         Deliver(callback, "");
         co_return;
     }
-    Deliver(callback, std::string(plain.begin(), plain.end()));
+    Deliver(callback, ServerAnswer::DecodeText(plain));
 }
 
 engine::Routine ServerManager::RequestCipher(std::function<void()> errorAction) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "OnlineTest.h"
+#include "engine/base/LogSink.h"
+#include "engine/json/RecordSerializer.h"
 #include "core/records/GameSaveUtil.h"
 #include "framework/events/GameSystemEvents.h"
 #include "framework/events/KEventSystem.h"
@@ -15,6 +17,7 @@
 #include "online/server/SaveAnswers.h"
 #include "online/server/ServerGameState.h"
 #include "framework/message/MessageBox.h"
+#include "online/server/ServerTime.h"
 #include "online/server/TimeUtil.h"
 
 namespace {
@@ -79,6 +82,20 @@ TEST_F(AnswerHandlersTest, ReqDataWithoutACounterSetsItToZero) {
     EXPECT_EQ(3, ServerGameState::itemList[0].itemid);
 }
 
+// A complete "reqData" answer with the given server time.
+std::string TimedLoadAnswer(const std::string& time) {
+    return R"({"result":0,"allData":[],"time":)" + time + R"(,"wood":1,"tarrowState":0,"itemList":[]})";
+}
+
+TEST_F(AnswerHandlersTest, ReqDataTakesServerTimesUpToTheLastSecondOf9999) {
+    for (const std::int64_t time : {std::int64_t{1}, std::int64_t{253'402'300'799}}) {
+        std::optional<bool> loaded;
+        SaveAnswers::OnReqData(TimedLoadAnswer(std::to_string(time)), [&loaded](bool ok) { loaded = ok; });
+        EXPECT_EQ(true, loaded) << time;
+        EXPECT_EQ(time, TimeUtil::ServerTime);
+    }
+}
+
 struct LoadFailure {
     const char* name;
     std::string answer;
@@ -113,8 +130,45 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"({"result":0,"allData":[],"time":"1","wood":1,"tarrowState":1,"itemList":[]})",
                                   false},
                       LoadFailure{"CounterOfAnotherType", std::string(kLoadAnswer) + R"(,"ad_total_times":"x"})",
-                                  false}),
+                                  false},
+                      LoadFailure{"TimeOfZero", TimedLoadAnswer("0"), false},
+                      LoadFailure{"TimeBefore1970", TimedLoadAnswer("-1"), false},
+                      LoadFailure{"TimeAfter9999", TimedLoadAnswer("253402300800"), false},
+                      LoadFailure{"LargestTime", TimedLoadAnswer("9223372036854775807"), false}),
     [](const ::testing::TestParamInfo<LoadFailure>& test) { return std::string(test.param.name); });
+
+struct HandlerCase {
+    const char* name;
+    std::function<void(const std::string&)> handle;
+};
+
+class AnswerLog : public AnswerHandlersTest, public ::testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(AnswerLog, EndsWithTheAnswerEvenWhenItDoesNotParse) {
+    for (const std::string answer : {"not json {", "[1,2]", R"({"result":5,"errcode":5})"}) {
+        engine::LogCapture log;
+        GetParam().handle(answer);
+        ASSERT_FALSE(log.Lines().empty()) << answer;
+        EXPECT_EQ(answer, log.Lines().back().text) << "the last line names the answer";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, AnswerLog,
+    ::testing::Values(
+        HandlerCase{"SaveData", [](const std::string& text) { SaveAnswers::OnSaveData(text, {}); }},
+        HandlerCase{"ReqData", [](const std::string& text) { SaveAnswers::OnReqData(text, {}); }},
+        HandlerCase{"ReqTime", [](const std::string& text) { ClockAnswers::OnReqTime(text, {}); }},
+        HandlerCase{"TarrowState", [](const std::string& text) { ClockAnswers::OnTarrowState(text, {}); }},
+        HandlerCase{"VerifyIdName", [](const std::string& text) { RealNameAnswers::OnVerifyIdName(text, {}, {}); }},
+        HandlerCase{"GameTimeState", [](const std::string& text) { RealNameAnswers::OnGameTimeState(text, {}); }}),
+    [](const ::testing::TestParamInfo<HandlerCase>& test) { return std::string(test.param.name); });
+
+TEST_F(AnswerHandlersTest, TheClockRecordKeepsA64BitTime) {
+    ServerTime record;
+    ASSERT_TRUE(engine::json::ReadRecord(R"({"time":253402300799})", record));
+    EXPECT_EQ(253'402'300'799, record.time);
+}
 
 TEST_F(AnswerHandlersTest, ReqTimeWithATimeStampOfZeroChangesNothing) {
     TimeUtil::ServerTime = 100;

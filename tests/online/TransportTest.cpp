@@ -69,6 +69,39 @@ TEST_F(TransportTest, A128ByteAnswerIsDecipheredIntoExactly100BytesAndHandedOver
     EXPECT_EQ(std::vector<std::size_t>{172}, peer.RequestSizes());
 }
 
+TEST_F(TransportTest, AnAnswerIsDecodedAsUtf8WithEachStrayByteReplaced) {
+    ScriptedPeer peer;
+    UseHost(peer.Host());
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        std::string sent;
+        std::string handedOver;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xE6\x9C\xA8 \xF0\x9F\xAA\xB5", "caf\xC3\xA9 \xE6\x9C\xA8 \xF0\x9F\xAA\xB5"},
+        {"a\xFFz", "a" + replacement + "z"},
+        {"\x80", replacement},                                   // a continuation byte alone
+        {"\xC0\xAF", replacement + replacement},                // an overlong slash
+        {"\xED\xA0\x80", replacement + replacement + replacement},  // an encoded surrogate
+        {"cut \xE6\x9C", "cut " + replacement + replacement},   // a sequence cut short at the end
+    };
+    for (const Case& c : cases) {
+        peer.AnswerRequestsSealed(R"({"result":0,"msg":")" + c.sent + R"("})");
+        EXPECT_EQ(R"({"result":0,"msg":")" + c.handedOver + R"("})", Exchange(RequestOfLength(40), "reqTime"));
+    }
+}
+
+TEST_F(TransportTest, ASavedAnswerWithAStrayByteInAnotherMemberStillReportsSaved) {
+    ScriptedPeer peer;
+    UseHost(peer.Host());
+    peer.AnswerRequestsSealed("{\"result\":0,\"msg\":\"saved \xFF\"}");
+    Server().UID = 7;
+    std::optional<bool> saved;
+    Server().SaveData(0, "{}", [&saved](bool ok) { saved = ok; });
+    ASSERT_TRUE(Pump([&saved] { return saved.has_value(); }));
+    EXPECT_EQ(true, saved);
+}
+
 TEST_F(TransportTest, TheFirstRequestFetchesAKeyAndLaterOnesReuseIt) {
     StartServer();
     engine::LogCapture log;
