@@ -12,6 +12,7 @@ Problems CheckReferences(const DataSet& data);      // text, icon, letter, item,
 Problems CheckFixedIds(const DataSet& data);        // ids the game code asks for by number
 Problems CheckCalendar(const DataSet& data);        // the 672-hour year and the place rows
 Problems CheckProgress(const DataSet& data);        // levels, main stories, seasons, first carving
+Problems CheckStoryPicks(const DataSet& data);      // simulated games: every story of both seasons can be heard
 Problems CheckDialogues(const DataSet& data);       // three files per story and their graphs
 Problems CheckLines(const DataSet& data);           // merchant, voice-over, animation and cut-scene picks
 Problems CheckTexts(const DataSet& data);           // three languages per text, matching placeholders

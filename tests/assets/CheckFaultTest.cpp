@@ -34,6 +34,15 @@ void Erase(DataSet& data, const std::string& table, int id) {
 
 int FirstStoryId(const DataSet& data) { return IntOf(data.Rows("StoryTable").at(0), "id"); }
 
+// The id of a season's last level row.
+int TopLevelId(const DataSet& data, int season) {
+    int id = -1;
+    for (const auto& row : data.Rows("LevelTable")) {
+        id = IntOf(row, "season") == season ? IntOf(row, "id") : id;
+    }
+    return id;
+}
+
 class CheckFaultTest : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(CheckFaultTest, IsReported) {
@@ -83,6 +92,11 @@ const Fault kFaults[] = {
      "season 2 level 2 needs exactly one main story, found 0"},
     {"UnreachableMainStory", [](DataSet& d) { Row(d, "LevelTable", IntOf(d.Rows("LevelTable").at(0), "id"))["mainCondition"] = 50; },
      "so it never comes"},
+    {"TopLevelLetsAVisitorStayMissing", [](DataSet& d) { Row(d, "LevelTable", TopLevelId(d, 1))["mainCondition"] = 18; },
+     "the top level must wait for all 19 visitors"},
+    {"TopLevelLosesStoriesInSimulatedGames",
+     [](DataSet& d) { Row(d, "LevelTable", TopLevelId(d, 2))["mainCondition"] = 10; },
+     "simulated games (season 2 level 3), the level and story picks no longer bring it"},
     {"MissingDialogueFile",
      [](DataSet& d) { d.dialogues.at("SPDialog_HK").erase(FirstStoryId(d)); },
      "SPDialog_HK/"},

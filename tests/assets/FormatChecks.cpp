@@ -64,8 +64,8 @@ Problems CheckFormat(const DataSet& data) {
 
 Problems RunAllChecks(const DataSet& data) {
     Problems all = data.loadProblems;
-    for (auto check : {CheckFormat, CheckReferences, CheckFixedIds, CheckCalendar, CheckProgress, CheckDialogues,
-                       CheckLines, CheckTexts}) {
+    for (auto check : {CheckFormat, CheckReferences, CheckFixedIds, CheckCalendar, CheckProgress, CheckStoryPicks,
+                       CheckDialogues, CheckLines, CheckTexts}) {
         auto found = check(data);
         all.insert(all.end(), found.begin(), found.end());
     }

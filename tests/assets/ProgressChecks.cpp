@@ -1,5 +1,6 @@
 #include "assets/AssetChecks.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace assets_check {
@@ -69,6 +70,12 @@ Problems CheckProgress(const DataSet& data) {
     }
 
     for (int season = 1; season <= 2; ++season) {
+        int topLevel = 0;
+        for (const auto& level : data.Rows("LevelTable")) {
+            if (IntOf(level, "season") == season) {
+                topLevel = std::max(topLevel, IntOf(level, "level"));
+            }
+        }
         int expectedLevel = 1;
         for (const auto& level : data.Rows("LevelTable")) {
             if (IntOf(level, "season") != season) {
@@ -109,6 +116,12 @@ Problems CheckProgress(const DataSet& data) {
                 problems.push_back(label + " column 'mainCondition': " + std::to_string(needed) +
                                    " stories needed but only " + std::to_string(collectable) +
                                    " can be collected before this level's main story, so it never comes");
+            } else if (number == topLevel && needed < collectable) {
+                // The level cannot rise past the top, so its main story comes again at every
+                // order once the condition holds: a visitor still missing then never comes.
+                problems.push_back(label + " column 'mainCondition': the top level must wait for all " +
+                                   std::to_string(collectable) + " visitors of the season, not " +
+                                   std::to_string(needed) + ", or the ones still missing are lost to the album");
             }
             if (IntOf(level, "makeTime") <= 0 || IntOf(level, "waitTime") <= 0) {
                 problems.push_back(label + ": work and away times must be above 0");

@@ -26,7 +26,8 @@ TEST_P(ShippedDataTest, HasNoProblems) {
 INSTANTIATE_TEST_SUITE_P(Checks, ShippedDataTest,
                          ::testing::Values(CheckCase{"Format", CheckFormat}, CheckCase{"References", CheckReferences},
                                            CheckCase{"FixedIds", CheckFixedIds}, CheckCase{"Calendar", CheckCalendar},
-                                           CheckCase{"Progress", CheckProgress}, CheckCase{"Dialogues", CheckDialogues},
+                                           CheckCase{"Progress", CheckProgress}, CheckCase{"StoryPicks", CheckStoryPicks},
+                                           CheckCase{"Dialogues", CheckDialogues},
                                            CheckCase{"Lines", CheckLines}, CheckCase{"Texts", CheckTexts}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
