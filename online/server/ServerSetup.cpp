@@ -9,9 +9,13 @@
 #include "online/server/TimeUtil.h"
 #include "online/server/TransportSettings.h"
 
-void InstallServerHooks() {
+void RegisterServerComponents() {
     engine::ComponentRegistry::Register<ServerManager>("ServerManager");
     engine::ComponentRegistry::Register<ServerLoadingPanel>("ServerLoadingPanel");
+}
+
+void InstallServerHooks() {
+    RegisterServerComponents();
     engine::crypto::Configure(engine::crypto::CryptoSettings{std::string(TransportSettings::SigningSecret())});
 
     RecordHooks::serverTime = [] { return TimeUtil::GetCurrentTime(); };

@@ -5,5 +5,9 @@
 // server clock and the settings' player id through the server client.
 void InstallServerHooks();
 
+// Only the components ("ServerManager", "ServerLoadingPanel"), for tools that
+// show the templates without a server.
+void RegisterServerComponents();
+
 // Puts the records' and settings' hooks back to their defaults (tests).
 void UninstallServerHooks();
