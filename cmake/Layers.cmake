@@ -52,5 +52,7 @@ function(woodcarver_tests name dir)
   target_compile_definitions(${name} PRIVATE
       WOODCARVER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       WOODCARVER_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
+  # Parameterised cases are named by their tables' name generators; the
+  # parameter values (often raw bytes) stay out of the test names.
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
 endfunction()

@@ -38,6 +38,24 @@ TEST_F(LayerLogicTest, EightRootsInDrawingOrderInsetByTheStatusBar) {
     EXPECT_FLOAT_EQ(CanvasAdapt::GetStateBarHeight(), 40.0f);
 }
 
+// A level's name as the tables of cases below are named.
+std::string LevelName(UILevel level) {
+    switch (level) {
+        case UILevel::AlwayBottom: return "AlwayBottom";
+        case UILevel::Bg: return "Bg";
+        case UILevel::AnimationUnderPage: return "AnimationUnderPage";
+        case UILevel::Level1: return "Level1";
+        case UILevel::TopMenu: return "TopMenu";
+        case UILevel::Level2: return "Level2";
+        case UILevel::Level3: return "Level3";
+        case UILevel::Guide: return "Guide";
+        case UILevel::Toast: return "Toast";
+        case UILevel::Forward: return "Forward";
+        case UILevel::AlwayTop: return "AlwayTop";
+    }
+    return "Level" + std::to_string(static_cast<int>(level));
+}
+
 struct LevelRow {
     UILevel level;
     const char* root;
@@ -72,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelRow{UILevel::Guide, "Guide", AutoLayerTag::Guide, -10},
                       LevelRow{UILevel::Toast, "Level1", AutoLayerTag::Lv1, 800020},
                       LevelRow{UILevel::Forward, "Level1", AutoLayerTag::Lv1, 300020},
-                      LevelRow{UILevel::AlwayTop, "TopLayer", AutoLayerTag::Top, 1000020}));
+                      LevelRow{UILevel::AlwayTop, "TopLayer", AutoLayerTag::Top, 1000020}),
+    [](const ::testing::TestParamInfo<LevelRow>& test) { return LevelName(test.param.level); });
 
 TEST_F(LayerLogicTest, TwoTopPanelsOfOneFrameDrawInOpeningOrder) {
     auto* x = UIMgr::OpenPanel<TopX>(UILevel::AlwayTop);
@@ -138,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, PanelCount,
                                            CountCase{UILevel::Level3, "GuidePanel", 0},
                                            CountCase{UILevel::AlwayTop, "TopX", 1},
                                            CountCase{UILevel::AlwayTop, "GuidePanel", 0},
-                                           CountCase{UILevel::AlwayBottom, "PanelA", 0}));
+                                           CountCase{UILevel::AlwayBottom, "PanelA", 0}),
+                         [](const ::testing::TestParamInfo<CountCase>& test) {
+                             return LevelName(test.param.level) + "With" + test.param.panel;
+                         });
 
 TEST_F(LayerLogicTest, WholeLevelsCanBeHiddenAndShown) {
     UIMgr::OpenPanel<DialogA>(UILevel::Level2);

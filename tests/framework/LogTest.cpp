@@ -21,6 +21,14 @@ TEST_P(LogFormat, FillsPlaceholdersAndNeverFails) {
     EXPECT_EQ(Log::Format(GetParam().format, GetParam().args), GetParam().expected);
 }
 
+std::string FormatCaseName(const ::testing::TestParamInfo<FormatCase>& test) {
+    static const char* const kNames[] = {"TwoArguments",     "RepeatedPlaceholder", "TextBeforeIt",
+                                         "StrayOpeningBrace", "LoneBraces",          "DoubledBraces",
+                                         "MissingArgument",  "FormatAndAlignment",  "NotAPlaceholder",
+                                         "HugeIndex",        "EmptyFormat"};
+    return test.index < std::size(kNames) ? std::string(kNames[test.index]) : "Case" + std::to_string(test.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogFormat,
     ::testing::Values(FormatCase{"{0} and {1}", {"3", "x"}, "3 and x"},
@@ -33,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"{0:F2} {1,5}", {"1.5", "x"}, "1.5 x"},
                       FormatCase{"{x} {} {-1}", {"1"}, "{x} {} {-1}"},
                       FormatCase{"{99999999999999999999}", {"1"}, "{99999999999999999999}"},
-                      FormatCase{"", {"1"}, ""}));
+                      FormatCase{"", {"1"}, ""}),
+    FormatCaseName);
 
 TEST(LogTest, LinesGoToTheSinkWithTheirSeverity) {
     engine::LogCapture log;

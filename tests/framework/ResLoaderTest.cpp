@@ -81,6 +81,11 @@ TEST_P(ResLoaderFailure, LogsAndGivesNull) {
     EXPECT_EQ(loader->HeldCount(), std::string(GetParam().path).starts_with("Resources/") ? 1u : 0u);
 }
 
+std::string FailureCaseName(const ::testing::TestParamInfo<FailureCase>& test) {
+    static const char* const kNames[] = {"NotUnderResources", "MissingUnderResources", "EmptyPath"};
+    return test.index < std::size(kNames) ? std::string(kNames[test.index]) : "Case" + std::to_string(test.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResLoaderFailure,
     ::testing::Values(
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Failed to Load Res:Res/Plain"}},
         FailureCase{"Resources/Res/Missing", {"Failed to Load Asset From Resources:Res/Missing",
                                               "Failed to Load Res:Resources/Res/Missing"}},
-        FailureCase{"", {"Res Name Is Null.", "Failed to Load Res:"}}));
+        FailureCase{"", {"Res Name Is Null.", "Failed to Load Res:"}}),
+    FailureCaseName);
 
 TEST_F(ResLoaderTest, AFailedRecordIsTriedAgainOnTheNextLoad) {
     auto loader = ResLoader::Allocate();

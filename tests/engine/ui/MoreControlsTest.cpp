@@ -41,13 +41,21 @@ TEST_P(AspectFitTest, KeepsTheRatio) {
     }
 }
 
+std::string FitCaseName(const ::testing::TestParamInfo<FitCase>& test) {
+    static const char* const kModes[] = {"None", "WidthControlsHeight", "HeightControlsWidth", "FitInParent",
+                                         "EnvelopeParent"};
+    return std::string(kModes[static_cast<int>(test.param.mode)]) + "AtRatio" +
+           std::to_string(static_cast<int>(test.param.ratio * 1000.0f)) + "Permille";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, AspectFitTest,
     ::testing::Values(FitCase{AspectRatioFitter::AspectMode::WidthControlsHeight, 2.0f, {100, 50}},
                       FitCase{AspectRatioFitter::AspectMode::HeightControlsWidth, 2.0f, {200, 100}},
                       FitCase{AspectRatioFitter::AspectMode::FitInParent, 1.0f, {200, 200}},
                       FitCase{AspectRatioFitter::AspectMode::EnvelopeParent, 1.0f, {400, 400}},
-                      FitCase{AspectRatioFitter::AspectMode::FitInParent, 2.165333f, {400, 400 / 2.165333f}}));
+                      FitCase{AspectRatioFitter::AspectMode::FitInParent, 2.165333f, {400, 400 / 2.165333f}}),
+    FitCaseName);
 
 TEST_F(MoreControlsTest, VerticalGroupStacksChildrenAndFitterSizesTheContent) {
     Canvas* canvas = MakeCanvas();

@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasSizeTest,
                          ::testing::Values(ScreenCase{750, 1334, 1.0f, {750, 1334}},
                                            ScreenCase{1334, 750, 1334.0f / 750.0f, {750, 750 * 750.0f / 1334.0f}},
                                            ScreenCase{1080, 1920, 1.44f, {750, 1920 / 1.44f}},
-                                           ScreenCase{1125, 2436, 1.5f, {750, 1624}}));
+                                           ScreenCase{1125, 2436, 1.5f, {750, 1624}}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& test) {
+                             return "Screen" + std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
+                         });
 
 TEST_F(RectTransformTest, LayoutFollowsAScreenSizeChangeDownTheTree) {
     Canvas* canvas = MakeCanvas();
@@ -171,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(Fields, TemplatePlaceTest,
                                            TemplatePlaceCase{"Btn/Centred", {0, 0}, {0, 45, 0}},
                                            TemplatePlaceCase{"Btn/Corner", {0, 0}, {130, 90, 0}},
                                            TemplatePlaceCase{"Btn/ByLocal", {10, -40}, {10, 5, 3}},
-                                           TemplatePlaceCase{"Btn/Both", {-7, 8}, {-7, 53, 3}}));
+                                           TemplatePlaceCase{"Btn/Both", {-7, 8}, {-7, 53, 3}}),
+                         [](const ::testing::TestParamInfo<TemplatePlaceCase>& test) {
+                             const std::string path = test.param.path;
+                             return path.substr(path.rfind('/') + 1);
+                         });
 
 TEST_F(RectTransformTest, StretchedTemplateChildCoversItsParent) {
     Canvas* canvas = MakeCanvas();

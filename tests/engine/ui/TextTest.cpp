@@ -43,6 +43,13 @@ TEST_P(TextWrapTest, WrapsAtTheWidth) {
     EXPECT_FLOAT_EQ(text->preferredHeight(), 25.0f * static_cast<float>(GetParam().lines.size()));
 }
 
+std::string WrapCaseName(const ::testing::TestParamInfo<WrapCase>& test) {
+    static const char* const kNames[] = {"BreaksAtTheSpace", "FitsOnOneLine",    "CutsALongWord",
+                                         "BreaksCjkAnywhere", "KeepsLineBreaks", "KeepsAnEmptyLine",
+                                         "MixedLatinAndCjk", "EmptyText"};
+    return test.index < std::size(kNames) ? std::string(kNames[test.index]) : "Case" + std::to_string(test.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextWrapTest,
     ::testing::Values(WrapCase{"hello world", {"hello", "world"}},            // 110 wide: breaks at the space
@@ -52,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"one\r\ntwo\nthree", {"one", "two", "three"}},
                       WrapCase{"a\n\nb", {"a", "", "b"}},
                       WrapCase{"ab 木雕师傅", {"ab 木雕师", "傅"}},
-                      WrapCase{"", {}}));
+                      WrapCase{"", {}}),
+    WrapCaseName);
 
 TEST_F(TextTest, CharacterCountAndVisibleLimitUseCodePoints) {
     Text* text = MakeText("你好\r\nworld");
