@@ -58,8 +58,7 @@ std::vector<std::string> PreviewOptions::Templates(const std::filesystem::path& 
         const bool inUi = relative.begin() != relative.end() && *relative.begin() == "UI";
         const bool atTop = !relative.has_parent_path();
         if (it->is_regular_file() && relative.extension() == ".json" && (inUi || atTop)) {
-            found.push_back(relative.parent_path().empty() ? relative.stem().string()
-                                                           : (relative.parent_path() / relative.stem()).generic_string());
+            found.push_back((relative.parent_path() / relative.stem()).generic_string());
         }
     }
     std::sort(found.begin(), found.end());

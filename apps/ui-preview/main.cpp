@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
     if (screenshot) {
         app.StepFrames(options->frames);
         std::error_code ignored;
-        if (options->screenshot.has_parent_path()) std::filesystem::create_directories(options->screenshot.parent_path(), ignored);
+        if (options->screenshot.has_parent_path()) {
+            std::filesystem::create_directories(options->screenshot.parent_path(), ignored);
+        }
         if (!window->SaveScreenshot(options->screenshot)) return 1;
         std::cout << "ui-preview: wrote " << options->screenshot.string() << " (" << window->mapping().frameWidth << "x"
                   << window->mapping().frameHeight << ", " << options->frames << " frames)\n";

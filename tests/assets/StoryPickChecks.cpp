@@ -187,7 +187,8 @@ Rules ReadRules(const DataSet& data) {
     // The calendar: rows by id, turned so that the year's first slot (constant 1013) leads.
     std::vector<std::pair<int, Slot>> slots;
     for (const auto& row : data.Rows("EnvTable")) {
-        slots.push_back({IntOf(row, "id"), Slot{IntOf(row, "duration", 0), IntOf(row, "seasonType"), IntOf(row, "timeType")}});
+        slots.push_back(
+            {IntOf(row, "id"), Slot{IntOf(row, "duration", 0), IntOf(row, "seasonType"), IntOf(row, "timeType")}});
     }
     std::sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto start = std::find_if(slots.begin(), slots.end(),
@@ -199,7 +200,8 @@ Rules ReadRules(const DataSet& data) {
         rules.calendar.push_back(slot.second);
     }
     for (const auto& row : data.Rows("WoodCarvingTable")) {
-        rules.carvings.push_back(Carving{IntOf(row, "id"), IntOf(row, "season"), IntOf(row, "type"), IntOf(row, "level")});
+        rules.carvings.push_back(
+            Carving{IntOf(row, "id"), IntOf(row, "season"), IntOf(row, "type"), IntOf(row, "level")});
     }
     for (const auto& row : data.Rows("ItemTable")) {
         rules.itemTypes[IntOf(row, "id")] = IntOf(row, "type");
@@ -331,7 +333,8 @@ private:
         const int blank = PickFrom(rules_.blanksAt, season, level);
         const int scent = PickFrom(rules_.scentsAt, season, level);
         if (blank < 0 || scent < 0) {
-            trouble = "season " + std::to_string(season) + " level " + std::to_string(level) + " offers no blank or no scent";
+            trouble = "season " + std::to_string(season) + " level " + std::to_string(level) +
+                      " offers no blank or no scent";
             return false;
         }
         int item = -1;
@@ -379,7 +382,8 @@ private:
             if (scent == level + 200 && row.level == level) {
                 e = season == 1 ? rules_.scentBonus1 : rules_.scentBonus2;
             }
-            const float w = static_cast<float>(row.level > level ? 0 : (scent < row.extCondition ? row.basicWeight : row.bonusWeight));
+            const int rowWeight = scent < row.extCondition ? row.basicWeight : row.bonusWeight;
+            const float w = static_cast<float>(row.level > level ? 0 : rowWeight);
             sum += static_cast<int>(e * (d * f * w + (1.0f - f) * w * a));
             sums_.push_back(sum);
         }
@@ -460,7 +464,8 @@ private:
         for (const std::size_t i : candidates) {
             const auto& story = rules_.stories[i];
             int w = story.basicWeight;
-            if ((story.season == -1 || story.season == calendarSeason) && (story.daynight == -1 || story.daynight == timeOfDay)) {
+            if ((story.season == -1 || story.season == calendarSeason) &&
+                (story.daynight == -1 || story.daynight == timeOfDay)) {
                 w += story.surroundingWeight;
             }
             if (story.type == blank) {

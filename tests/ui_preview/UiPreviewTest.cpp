@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     Templates, UiPreviewShot,
     ::testing::Values(TemplateCase{"MessageBox", "UI/MessageBox"}, TemplateCase{"MessageTips", "UI/MessageTips"},
                       TemplateCase{"ServerLoadingPanel", "UI/ServerLoadingPanel"}, TemplateCase{"UIRoot", "UIRoot"},
-                      TemplateCase{"TitledMessageBox", "UI/MessageBox --text-doc 1203 --title-doc 1202 --language zh-HK"},
+                      TemplateCase{"TitledMessageBox",
+                                   "UI/MessageBox --text-doc 1203 --title-doc 1202 --language zh-HK"},
                       TemplateCase{"Toast", "UI/MessageTips --text-doc 571 --language zh-CN"},
                       TemplateCase{"WaitingOverlay", "UI/ServerLoadingPanel --text-doc 78"}),
     [](const ::testing::TestParamInfo<TemplateCase>& test) { return std::string(test.param.name); });

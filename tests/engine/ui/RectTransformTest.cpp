@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasSizeTest,
                                            ScreenCase{1080, 1920, 1.44f, {750, 1920 / 1.44f}},
                                            ScreenCase{1125, 2436, 1.5f, {750, 1624}}),
                          [](const ::testing::TestParamInfo<ScreenCase>& test) {
-                             return "Screen" + std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
+                             const ScreenCase& c = test.param;
+                             return "Screen" + std::to_string(c.width) + "x" + std::to_string(c.height);
                          });
 
 TEST_F(RectTransformTest, LayoutFollowsAScreenSizeChangeDownTheTree) {
