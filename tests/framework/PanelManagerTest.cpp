@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "PanelTestBase.h"
 
@@ -244,6 +245,8 @@ struct RestartCase {
     std::function<void()> arrange;
     std::function<void()> act;
 };
+
+void PrintTo(const RestartCase& restart, std::ostream* out) { *out << restart.name; }
 
 class RestartInTheMiddle : public PanelManagerTest, public ::testing::WithParamInterface<RestartCase> {};
 

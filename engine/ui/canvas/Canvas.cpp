@@ -12,6 +12,7 @@
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/rect/RectTransformUtility.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine {
 namespace {
@@ -130,11 +131,13 @@ void Canvas::BuildDrawList(DrawList& list) const {
 
 void Canvas::OnEnable() {
     if (Application* app = Application::TryCurrent()) UiRuntime::For(*app).Register(this);
+    UiChanges::Mark();
     UpdateCanvas(true);
 }
 
 void Canvas::OnDisable() {
     if (UiRuntime* runtime = UiRuntime::TryCurrent()) runtime->Unregister(this);
+    UiChanges::Mark();
 }
 
 void Canvas::Deserialize(const ComponentFields& fields) {
