@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "PanelTestBase.h"
+#include "engine/ui/UiRuntime.h"
 
 namespace frameworktest {
 namespace {
@@ -372,6 +373,38 @@ TEST_F(PanelManagerTest, ASecondRestartAskedBeforeTheFirstRanJoinsIt) {
     app.reset();
     EXPECT_FALSE(RestartRequest::IsPending());
     EXPECT_EQ(teardowns, 2);
+}
+
+// The canvas root follows its UI camera every frame; standing still, it is
+// neither laid out nor drawn again, and a panel opened after a while shows.
+TEST_F(PanelManagerTest, AnIdleScreenIsNotDrawnAgainAndAPanelOpenedLaterShows) {
+    UIMgr::OpenPanel<PanelA>();
+    UIMgr::OpenPanel<DialogA>(UILevel::Level2);
+    Step(20);
+    engine::UiRuntime& ui = engine::UiRuntime::For(*app);
+    ui.BuildDrawList();
+    const std::uint64_t version = ui.drawListVersion();
+    for (int i = 0; i < 10; ++i) {
+        Step();
+        ui.BuildDrawList();
+    }
+    EXPECT_EQ(ui.drawListVersion(), version);
+    // Where the first picture of a panel stands in drawing order; -1 when it is not drawn.
+    const auto drawnAt = [&ui](const std::string& panel) {
+        const engine::DrawList& drawn = ui.BuildDrawList();
+        for (std::size_t i = 0; i < drawn.items.size(); ++i) {
+            const engine::GameObject* object = drawn.items[i].object.Get();
+            if (object && object->parent() && object->parent()->name() == panel) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    ASSERT_GE(drawnAt("DialogA"), 0);
+    EXPECT_EQ(drawnAt("DialogB"), -1);
+
+    UIMgr::OpenPanel<DialogB>(UILevel::Level2);
+    Step();
+    EXPECT_GT(drawnAt("DialogB"), drawnAt("DialogA"));
+    EXPECT_NE(ui.drawListVersion(), version);
 }
 
 TEST_F(PanelManagerTest, CloseAllDestroysEveryPanel) {
