@@ -7,12 +7,12 @@
 #include "engine/core/data/ComponentFields.h"
 #include "engine/io/Screen.h"
 #include "engine/scene3d/camera/Camera.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/rect/RectTransformUtility.h"
-#include "engine/ui/UiChanges.h"
 
 namespace engine {
 namespace {

@@ -17,9 +17,9 @@
 
 #include "engine/core/object/GameObject.h"
 #include "engine/scene3d/camera/Camera.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/graphics/DrawList.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "engine/ui/UiChanges.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/graphics/Graphic.h"
 
 #include "engine/core/data/ComponentFields.h"
-#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/UiChanges.h"
+#include "engine/ui/canvas/Canvas.h"
 
 namespace engine {
 

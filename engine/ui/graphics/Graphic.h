@@ -7,9 +7,9 @@
 #include "engine/core/math/Color.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/scene3d/assets/Material.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/graphics/DrawList.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "engine/ui/UiChanges.h"
 
 namespace engine {
 

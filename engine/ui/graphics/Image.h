@@ -11,8 +11,8 @@
 // "Radial90" | "Radial180" | "Radial360"), "fillOrigin", "fillAmount",
 // "fillClockwise", "preserveAspect".
 #include "engine/scene3d/assets/Sprite.h"
-#include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/UiChanges.h"
+#include "engine/ui/graphics/Graphic.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 // Template fields: those of Graphic, "texture" (a texture path), "uvRect" ([x, y, w, h]).
 #include "engine/core/math/Vector4.h"
 #include "engine/scene3d/assets/Texture.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/rect/Rect.h"
-#include "engine/ui/UiChanges.h"
 
 namespace engine {
 

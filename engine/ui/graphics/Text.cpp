@@ -4,8 +4,8 @@
 #include <array>
 
 #include "engine/core/data/ComponentFields.h"
-#include "engine/ui/UiRuntime.h"
 #include "engine/ui/UiChanges.h"
+#include "engine/ui/UiRuntime.h"
 
 namespace engine {
 namespace {

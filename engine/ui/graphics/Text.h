@@ -11,10 +11,10 @@
 // "Overflow"), "verticalOverflow" ("Truncate" | "Overflow"), "maxVisibleCharacters".
 #include <string>
 
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/text/TextLayout.h"
 #include "engine/ui/text/TextMeasurer.h"
-#include "engine/ui/UiChanges.h"
 
 namespace engine {
 

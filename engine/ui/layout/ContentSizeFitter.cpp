@@ -4,8 +4,8 @@
 
 #include "engine/core/app/Application.h"
 #include "engine/core/data/ComponentFields.h"
-#include "engine/ui/layout/LayoutUtility.h"
 #include "engine/ui/UiChanges.h"
+#include "engine/ui/layout/LayoutUtility.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // Sizes a rectangle to what it holds (a layout group's children, a text, an
 // image's sprite) along the axes it fits; runs in the layout pass.
 #include "engine/core/object/GameObject.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "engine/ui/UiChanges.h"
 
 namespace engine {
 

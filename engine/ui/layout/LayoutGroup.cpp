@@ -5,8 +5,8 @@
 
 #include "engine/core/app/Application.h"
 #include "engine/core/data/ComponentFields.h"
-#include "engine/ui/layout/LayoutUtility.h"
 #include "engine/ui/UiChanges.h"
+#include "engine/ui/layout/LayoutUtility.h"
 
 namespace engine {
 namespace {

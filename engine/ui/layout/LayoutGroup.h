@@ -11,10 +11,10 @@
 // "FixedColumnCount" | "FixedRowCount"), "constraintCount".
 #include "engine/core/math/Vector4.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/graphics/Text.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "engine/ui/UiChanges.h"
 
 namespace engine {
 
