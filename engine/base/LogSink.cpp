@@ -53,23 +53,33 @@ LogSink::Writer LogSink::SetWriter(Writer writer) {
     return previous;
 }
 
+void LogSink::WrapWriter(const std::function<Writer(Writer previous)>& wrap) {
+    std::lock_guard lock(Mutex());
+    CurrentWriter() = wrap(CurrentWriter());
+}
+
 void LogSink::SetMuted(bool muted) {
     std::lock_guard lock(Mutex());
     Muted() = muted;
 }
 
 LogCapture::LogCapture(bool forward) : state_(std::make_shared<State>()) {
-    // The writer holds the state, never the capture itself.
-    state_->previous = LogSink::SetWriter([state = state_, forward](LogSeverity severity, std::string_view text) {
-        {
-            std::lock_guard lock(state->mutex);
-            state->lines.push_back({severity, std::string(text)});
-        }
-        if (forward && state->previous) state->previous(severity, text);
+    // The writer holds the state and its own copy of the previous writer,
+    // never the capture itself, and is complete before it is installed.
+    LogSink::WrapWriter([this, forward](LogSink::Writer previous) -> LogSink::Writer {
+        previous_ = previous;
+        LogSink::Writer forwardTo = forward ? std::move(previous) : LogSink::Writer{};
+        return [state = state_, forwardTo = std::move(forwardTo)](LogSeverity severity, std::string_view text) {
+            {
+                std::lock_guard lock(state->mutex);
+                state->lines.push_back({severity, std::string(text)});
+            }
+            if (forwardTo) forwardTo(severity, text);
+        };
     });
 }
 
-LogCapture::~LogCapture() { LogSink::SetWriter(state_->previous); }
+LogCapture::~LogCapture() { LogSink::SetWriter(previous_); }
 
 std::vector<LogLine> LogCapture::Lines() const {
     std::lock_guard lock(state_->mutex);

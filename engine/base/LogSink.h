@@ -26,6 +26,10 @@ public:
 
     // Replaces the writer (stderr by default); returns the previous one.
     static Writer SetWriter(Writer writer);
+    // Replaces the writer with one made from the writer it replaces. The new
+    // writer is built before any thread can call it, so whatever it keeps of
+    // the previous one is complete by the time another thread sees it.
+    static void WrapWriter(const std::function<Writer(Writer previous)>& wrap);
     // Lines are dropped entirely while muted (benchmarks, noisy tests).
     static void SetMuted(bool muted);
 
@@ -56,9 +60,10 @@ private:
     struct State {
         std::mutex mutex;
         std::vector<LogLine> lines;
-        LogSink::Writer previous;
     };
     std::shared_ptr<State> state_;
+    // Set before the capture's writer is installed and never changed after.
+    LogSink::Writer previous_;
 };
 
 }  // namespace engine

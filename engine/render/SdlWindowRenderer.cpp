@@ -151,8 +151,13 @@ void SdlWindowRenderer::Render(Application& app) {
     painter_->BeginFrame(frameWidth_, frameHeight_);
     for (const PaintItem& item : ScenePaintItems::Build(app)) painter_->Paint(item);
     if (UiRuntime* ui = PerApplication<UiRuntime>::Find(app)) {
-        const DrawList list = ui->BuildDrawList();
-        for (const PaintItem& item : UiPaintItems::From(list, app.resources())) painter_->Paint(item);
+        const DrawList& list = ui->BuildDrawList();
+        if (ui != uiItemsFor_ || ui->drawListVersion() != uiItemsVersion_) {
+            uiItems_ = UiPaintItems::From(list, app.resources());
+            uiItemsFor_ = ui;
+            uiItemsVersion_ = ui->drawListVersion();
+        }
+        for (const PaintItem& item : uiItems_) painter_->Paint(item);
     }
     painter_->EndFrame();
 

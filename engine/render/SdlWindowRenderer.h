@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/app/Renderer.h"
 #include "engine/render/FrameImage.h"
+#include "engine/render/PaintItem.h"
 #include "engine/render/WindowMapping.h"
 
 struct SDL_Renderer;
@@ -28,6 +30,7 @@ class FontLibrary;
 class Painter;
 class SdlInputPump;
 class SdlSession;
+class UiRuntime;
 
 struct SdlWindowOptions {
     std::string title = "Woodcarver";
@@ -88,6 +91,10 @@ private:
     std::string error_;
     std::string fontError_;
     std::uint64_t frames_ = 0;
+    // What the UI's draw list became, kept while the list stays the same.
+    std::vector<PaintItem> uiItems_;
+    const UiRuntime* uiItemsFor_ = nullptr;
+    std::uint64_t uiItemsVersion_ = 0;
 };
 
 // Opens a window renderer and makes it app's renderer and input; null, with

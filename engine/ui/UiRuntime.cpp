@@ -5,6 +5,9 @@
 #include "engine/core/app/Application.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PerApplication.h"
+#include "engine/io/Screen.h"
+#include "engine/scene3d/camera/Camera.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/events/EventSystem.h"
 
@@ -48,7 +51,9 @@ UiRuntime* UiRuntime::TryCurrent() {
 }
 
 void UiRuntime::SetTextMeasurer(std::unique_ptr<TextMeasurer> measurer) {
-    if (measurer) measurer_ = std::move(measurer);
+    if (!measurer) return;
+    measurer_ = std::move(measurer);
+    UiChanges::Mark();
 }
 
 void UiRuntime::Register(Canvas* canvas) {
@@ -88,6 +93,11 @@ void UiRuntime::UnregisterLayoutController(Component* controller) {
 
 void UiRuntime::UpdateLayout() {
     for (Canvas* canvas : rootCanvases()) canvas->UpdateCanvas();
+    // Taken before the controllers run: what they move themselves makes the
+    // next pass run once more, until a pass changes nothing.
+    const std::uint64_t stamp = UiChanges::Stamp();
+    if (stamp == layoutStamp_) return;
+    layoutStamp_ = stamp;
     std::vector<std::pair<int, Ref<Component>>> ordered;
     for (const auto& ref : layoutControllers_) {
         if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) ordered.emplace_back(Depth(c->gameObject()), ref);
@@ -102,11 +112,44 @@ void UiRuntime::UpdateLayout() {
     }
 }
 
-DrawList UiRuntime::BuildDrawList() {
+bool UiRuntime::CanvasView::operator==(const CanvasView& other) const {
+    return canvas == other.canvas && placement.m == other.placement.m && camera == other.camera &&
+           cameraPlacement.m == other.cameraPlacement.m && projection == other.projection;
+}
+
+std::vector<UiRuntime::CanvasView> UiRuntime::CanvasViews(const std::vector<Canvas*>& roots) const {
+    std::vector<CanvasView> views;
+    views.reserve(roots.size());
+    const Resolution screen = Screen::CurrentResolution();
+    for (const Canvas* canvas : roots) {
+        CanvasView view;
+        view.canvas = canvas;
+        view.placement = canvas->transform()->localToWorldMatrix();
+        if (const Camera* camera = canvas->eventCamera()) {
+            view.camera = camera;
+            view.cameraPlacement = camera->transform()->localToWorldMatrix();
+            view.projection = {camera->orthographic() ? camera->orthographicSize() : -camera->fieldOfView(),
+                               static_cast<float>(screen.width), static_cast<float>(screen.height), camera->aspect()};
+        }
+        views.push_back(view);
+    }
+    return views;
+}
+
+const DrawList& UiRuntime::BuildDrawList() {
     UpdateLayout();
-    DrawList list;
-    for (Canvas* canvas : rootCanvases()) canvas->BuildDrawList(list);
-    return list;
+    const std::vector<Canvas*> roots = rootCanvases();
+    std::vector<CanvasView> views = CanvasViews(roots);
+    const std::uint64_t stamp = UiChanges::Stamp();
+    if (stamp == drawStamp_ && views == drawnViews_) return drawList_;
+    drawStamp_ = stamp;
+    drawnViews_ = std::move(views);
+    drawList_.items.clear();
+    for (Canvas* canvas : roots) canvas->BuildDrawList(drawList_);
+    // Counted across every runtime of the process, so a list of another application never passes for this one.
+    static std::uint64_t lastVersion = 0;
+    drawListVersion_ = ++lastVersion;
+    return drawList_;
 }
 
 void UiRuntime::OnLateFrame() { UpdateLayout(); }

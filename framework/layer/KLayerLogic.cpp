@@ -207,13 +207,11 @@ void KLayerLogic::SortAllUIPanel() {
         }
     }
     if (!ToHideList.empty()) {
-        const engine::Ref<KLayerLogic> self(this);
         const PanelList toHide = std::move(ToHideList);
         ToHideList.clear();
         for (const auto& entry : toHide) {
             KUIManager* manager = KUIManager::Existing();
             if (manager && entry) manager->HideUI(entry->name());
-            if (!self) return;
         }
         Prune();
     }

@@ -121,26 +121,20 @@ UIPanel* KUIManager::OpenUI(const std::string& name, UILevel level, const UIData
         path = std::string(kUITemplateFolder) + name;
         Log::I(path);
     }
-    const engine::Ref<KUIManager> self(this);
     UIPanel* panel = GetUI(name);
     if (!panel) {
         panel = CreateUI(path, level, data, assetBundleName, name);
         if (!panel) return nullptr;
-        const engine::Ref<UIPanel> alive(panel);
         panel->Show(data, fade);
-        if (!self || !alive) return alive.Get();
         if (KUIPanelStack* stack = KUIPanelStack::Instance()) stack->OnShowUI(static_cast<int>(level), panel, name);
-        if (self) ReSetLayerIndexDirty();
-        return alive.Get();
+        ReSetLayerIndexDirty();
+        return panel;
     }
     if (!panel->gameObject()->activeSelf()) {
-        const engine::Ref<UIPanel> alive(panel);
         if (KLayerLogic* layers = mLayerLogic.Get()) layers->OnUIPanelShow(panel);
         panel->Show(data, fade);
-        if (!self || !alive) return alive.Get();
         if (KUIPanelStack* stack = KUIPanelStack::Instance()) stack->OnShowUI(static_cast<int>(level), panel, name);
-        if (self) ReSetLayerIndexDirty();
-        return alive.Get();
+        ReSetLayerIndexDirty();
     }
     return panel;
 }
@@ -151,9 +145,8 @@ UIPanel* KUIManager::CreateUI(const std::string& prefabPath, UILevel level, cons
     UIPanel* panel = CreateUIObj(prefabPath, level, assetBundleName);
     if (!panel) return nullptr;
     mAllUI[name] = panel;
-    const engine::Ref<UIPanel> alive(panel);
     panel->Init(data);
-    return alive.Get();
+    return panel;
 }
 
 UIPanel* KUIManager::CreateUIObj(const std::string& prefabPath, UILevel level, std::string_view assetBundleName) {
@@ -172,13 +165,9 @@ UIPanel* KUIManager::CreateUIObj(const std::string& prefabPath, UILevel level, s
 void KUIManager::HideUI(const std::string& name) {
     UIPanel* panel = GetUI(name);
     if (!panel || !panel->gameObject()->activeSelf()) return;
-    const engine::Ref<KUIManager> self(this);
-    const engine::Ref<UIPanel> alive(panel);
     panel->Hide();
-    if (!self || !alive) return;
     if (KLayerLogic* layers = mLayerLogic.Get()) layers->OnUIPanelHide(panel);
     ReSetLayerIndexDirty();
-    // Last: the panel shown again below may start a restart of its own.
     if (KUIPanelStack* stack = KUIPanelStack::Instance()) stack->OnHideUI(name, panel);
 }
 
@@ -190,14 +179,10 @@ void KUIManager::HideUI(UIPanel* panel) {
 void KUIManager::CloseUI(const std::string& name) {
     UIPanel* panel = GetUI(name);
     if (!panel) return;
-    const engine::Ref<KUIManager> self(this);
-    const engine::Ref<UIPanel> alive(panel);
     panel->Close(true);
-    if (!self) return;
     mAllUI.erase(name);
-    if (KUIPanelStack* stack = KUIPanelStack::Instance()) stack->RemoveUI(name, alive.Get());
-    if (!self) return;
-    if (KLayerLogic* layers = mLayerLogic.Get(); layers && alive) layers->RemoveUILayer(panel, panel->UILayerType());
+    if (KUIPanelStack* stack = KUIPanelStack::Instance()) stack->RemoveUI(name, panel);
+    if (KLayerLogic* layers = mLayerLogic.Get()) layers->RemoveUILayer(panel, panel->UILayerType());
     ReSetLayerIndexDirty();
 }
 
@@ -209,10 +194,7 @@ void KUIManager::CloseUI(UIPanel* panel) {
 void KUIManager::ShowUI(const std::string& name) {
     UIPanel* panel = GetUI(name);
     if (!panel) return;
-    const engine::Ref<KUIManager> self(this);
-    const engine::Ref<UIPanel> alive(panel);
     panel->Show(nullptr, true);
-    if (!self || !alive) return;
     if (KLayerLogic* layers = mLayerLogic.Get()) layers->OnUIPanelShow(panel);
     ReSetLayerIndexDirty();
     if (KUIPanelStack* stack = KUIPanelStack::Instance()) stack->OnShowUI(panel->UILayerType(), panel, name);

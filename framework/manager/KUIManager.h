@@ -35,7 +35,9 @@ public:
     // The stored manager, or null; never makes one.
     static KUIManager* Existing();
     // A restart: the stack and the layer lists are emptied and the canvas
-    // root is destroyed at once with every panel on it.
+    // root is destroyed at once with every panel on it. A restart's teardown
+    // calls it at the frame's safe point (RestartRequest), never from inside
+    // a panel's or a listener's call.
     static void UnInit();
 
     template <class T>

@@ -29,8 +29,6 @@ void KUIPanelStack::Prune(PanelList& list) { std::erase_if(list, [](const auto& 
 void KUIPanelStack::OnShowUI(int level, UIPanel* panel, const std::string& name) {
     if (!panel) return;
     Log::I("ShowUI : " + PanelText(panel));
-    const engine::Ref<UIPanel> alive(panel);
-    const unsigned generation = sGeneration;
     if (IsControlled(level)) {
         if (PanelList* list = ListOf(level)) {
             // Every other visible screen of the level goes, not merely the last one in the list: after
@@ -40,12 +38,10 @@ void KUIPanelStack::OnShowUI(int level, UIPanel* panel, const std::string& name)
                 UIPanel* other = entry.Get();
                 if (!other || other == panel || !other->gameObject()->activeSelf()) continue;
                 other->Hide();
-                // A listener of the hide may have restarted the game, stack and all.
-                if (sGeneration != generation) return;
             }
         }
     }
-    if (alive) Push(level, panel, name);
+    Push(level, panel, name);
 }
 
 bool KUIPanelStack::Push(int level, UIPanel* panel) { return panel && Push(level, panel, panel->name()); }
@@ -126,7 +122,6 @@ void KUIPanelStack::ClearStack() {
 }
 
 void KUIPanelStack::UnInit() {
-    ++sGeneration;
     if (KUIPanelStack* stack = Existing()) stack->ClearStack();
     SingletonProperty<KUIPanelStack>::Dispose();
 }

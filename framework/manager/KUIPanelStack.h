@@ -50,9 +50,6 @@ private:
     // Takes the panel off its level and shows the new last one of a controlled level.
     void TakeOff(const std::string& name, UIPanel* panel);
 
-    // Counts disposals, so a call can tell that a restart took the stack away under it.
-    static inline unsigned sGeneration = 0;
-
     std::vector<int> mControlLevel;
     std::map<int, PanelList> mAllStack;
     std::map<std::string, int> mAllUIStackSite;

@@ -169,7 +169,6 @@ void MessageBox::_ShowMessageBox(MsgBoxInfo info) {
 }
 
 void MessageBox::OnOKBtnClick() {
-    const engine::Ref<MessageBox> self(this);
     if (_curBoxInfo) {
         MsgBoxInfo answered = std::move(*_curBoxInfo);
         _curBoxInfo.reset();
@@ -179,18 +178,14 @@ void MessageBox::OnOKBtnClick() {
         } else if (answered.mCallback) {
             answered.mCallback(MsgBoxBtnType::OK);
         }
-        // The callback may have restarted the game, taking the box with it.
-        if (!self) return;
     }
     CloseMsgBox();
 }
 
 void MessageBox::OnCancelBtnClick() {
-    const engine::Ref<MessageBox> self(this);
     if (_curBoxInfo && _curBoxInfo->mCallback) {
         const MsgBoxCallback callback = _curBoxInfo->mCallback;
         callback(MsgBoxBtnType::Cancel);
-        if (!self) return;
     }
     CloseMsgBox();
 }

@@ -71,13 +71,9 @@ void KBehaviour::OnShow(const UIDataPtr& data) {
 }
 
 void KBehaviour::Hide() {
-    const engine::Ref<KBehaviour> self(this);
     const std::string objectName = name();
     KEventSystem::SendEvent(GameSystemEvents::OnPanelHide, {objectName});
-    // A listener may have torn the object down (a restart).
-    if (!self) return;
     OnHide();
-    if (!self) return;
     gameObject()->SetActive(false);
     Log::I("On Hide:{0}", objectName);
 }

@@ -81,15 +81,11 @@ void UIPanel::OnHide() {
 void UIPanel::OnClose() { MakeTransparent(); }
 
 void UIPanel::Close(bool destroy) {
-    const engine::Ref<UIPanel> self(this);
     OnClose();
-    if (!self) return;
     if (destroy) engine::Destroy(gameObject());
     std::function<void()> onClosed = std::move(mOnPanelClosed);
     mOnPanelClosed = nullptr;
     FuncOrActionOrEventExtension::InvokeGracefully(onClosed);
-    // The callback may have destroyed the panel at once; its destruction unloaded the template then.
-    if (!self) return;
     UnloadTemplate();
     mOnPanelHide = nullptr;
 }

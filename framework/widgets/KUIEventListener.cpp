@@ -1,9 +1,9 @@
 #include "framework/widgets/KUIEventListener.h"
 
-#include "engine/core/object/Ref.h"
-
-// Each handler runs the trigger's own listeners first; they may destroy the
-// relay, so the field is read only while it still stands.
+// Each handler runs the trigger's own listeners first, then the relay's
+// field. A listener that ends the game asks for a restart, which comes at the
+// frame's safe point, so the relay still stands here; the field is copied
+// because a callback may replace it while it runs.
 
 KUIEventListener* KUIEventListener::Get(engine::GameObject* object) {
     return object ? object->GetOrAddComponent<KUIEventListener>() : nullptr;
@@ -16,67 +16,57 @@ void KUIEventListener::Relay(const PointerDelegate& field, engine::PointerEventD
 }
 
 void KUIEventListener::OnPointerClick(engine::PointerEventData& eventData) {
-    const engine::Ref<KUIEventListener> self(this);
     engine::EventTrigger::OnPointerClick(eventData);
-    if (!self || !onClick) return;
+    if (!onClick) return;
     const VoidDelegate callback = onClick;
     callback();
 }
 
 void KUIEventListener::OnPointerDown(engine::PointerEventData& eventData) {
-    const engine::Ref<KUIEventListener> self(this);
     engine::EventTrigger::OnPointerDown(eventData);
-    if (self) Relay(onPointerDown, eventData);
+    Relay(onPointerDown, eventData);
 }
 
 void KUIEventListener::OnPointerEnter(engine::PointerEventData& eventData) {
-    const engine::Ref<KUIEventListener> self(this);
     engine::EventTrigger::OnPointerEnter(eventData);
-    if (self) Relay(onPointerEnter, eventData);
+    Relay(onPointerEnter, eventData);
 }
 
 void KUIEventListener::OnPointerExit(engine::PointerEventData& eventData) {
-    const engine::Ref<KUIEventListener> self(this);
     engine::EventTrigger::OnPointerExit(eventData);
-    if (self) Relay(onPointerExit, eventData);
+    Relay(onPointerExit, eventData);
 }
 
 void KUIEventListener::OnPointerUp(engine::PointerEventData& eventData) {
-    const engine::Ref<KUIEventListener> self(this);
     engine::EventTrigger::OnPointerUp(eventData);
-    if (self) Relay(onPointerUp, eventData);
+    Relay(onPointerUp, eventData);
 }
 
 void KUIEventListener::OnBeginDrag(engine::PointerEventData& eventData) {
-    const engine::Ref<KUIEventListener> self(this);
     engine::EventTrigger::OnBeginDrag(eventData);
-    if (self) Relay(onBeginDrag, eventData);
+    Relay(onBeginDrag, eventData);
 }
 
 void KUIEventListener::OnDrag(engine::PointerEventData& eventData) {
-    const engine::Ref<KUIEventListener> self(this);
     engine::EventTrigger::OnDrag(eventData);
-    if (self) Relay(onDrag, eventData);
+    Relay(onDrag, eventData);
 }
 
 void KUIEventListener::OnEndDrag(engine::PointerEventData& eventData) {
-    const engine::Ref<KUIEventListener> self(this);
     engine::EventTrigger::OnEndDrag(eventData);
-    if (self) Relay(onEndDrag, eventData);
+    Relay(onEndDrag, eventData);
 }
 
 void KUIEventListener::OnSelect(engine::BaseEventData& eventData) {
-    const engine::Ref<KUIEventListener> self(this);
     engine::EventTrigger::OnSelect(eventData);
-    if (!self || !onSelect) return;
+    if (!onSelect) return;
     const ObjectDelegate callback = onSelect;
     callback(gameObject());
 }
 
 void KUIEventListener::OnUpdateSelected(engine::BaseEventData& eventData) {
-    const engine::Ref<KUIEventListener> self(this);
     engine::EventTrigger::OnUpdateSelected(eventData);
-    if (!self || !onUpdateSelect) return;
+    if (!onUpdateSelect) return;
     const ObjectDelegate callback = onUpdateSelect;
     callback(gameObject());
 }

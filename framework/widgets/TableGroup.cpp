@@ -102,11 +102,10 @@ void TableGroup::OnTableClick(TableMediator& mediator) {
 }
 
 void TableGroup::OnTableClick(int index) {
-    const engine::Ref<TableGroup> self(this);
     if (index >= 0 && index < static_cast<int>(childTable.size())) {
         childTable[static_cast<std::size_t>(index)]->OnTableClick();
     }
-    if (self) SetTable(index);
+    SetTable(index);
 }
 
 int TableGroup::GetActiveTable() const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,34 @@
 #include "framework/manager/KUIManager.h"
 #include "framework/manager/KUIPanelStack.h"
 #include "framework/message/MessageTips.h"
+#include "framework/restart/RestartRequest.h"
 #include "engine/io/Screen.h"
 
 namespace frameworktest {
+
+// Runs a call from inside a frame's Update, where the game's callbacks run.
+class FrameCall : public engine::Component {
+public:
+    std::function<void()> call;
+
+protected:
+    void Update() override {
+        std::function<void()> run = std::move(call);
+        call = nullptr;
+        if (run) run();
+    }
+};
+
+// Asks for a restart the way the game manager does: the framework's part of
+// its teardown (the shutting-down flag, the bus, the canvas root and every
+// panel on it) at the frame's safe point.
+inline bool AskRestart() {
+    return RestartRequest::Ask([] {
+        FrameworkHooks::SetIsDestroy([] { return true; });
+        KEventSystem::UnInit();
+        KUIManager::UnInit();
+    });
+}
 
 inline std::filesystem::path FixtureRoot() {
     return std::filesystem::path(WOODCARVER_SOURCE_DIR) / "tests/framework/fixtures";
@@ -61,6 +87,13 @@ protected:
     }
 
     void Step(int frames = 1) { app->StepFrames(frames); }
+    // Steps one frame in whose Update the call runs.
+    void RunInFrame(std::function<void()> call) {
+        const engine::Ref<engine::GameObject> holder(engine::GameObject::Create("FrameCall"));
+        holder->AddComponent<FrameCall>()->call = std::move(call);
+        Step();
+        if (holder) engine::Destroy(holder.Get());
+    }
     engine::ManualClock& clock() { return *app->manualClock(); }
 
     // Records "Show:<name>", "Hide:<name>" and "Close:<name>" from now on.

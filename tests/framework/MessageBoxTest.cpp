@@ -123,13 +123,19 @@ TEST_F(MessageBoxTest, AButtonCallbackThatRestartsTheGameLeavesTheBoxAlone) {
     MessageBox::Show("waiting", Note("waiting"));
     MessageBox::Show("network error", [this](MsgBoxBtnType) {
         answers.push_back("restart");
-        KUIManager::UnInit();
+        AskRestart();
     });
-    Press(true);
-    Press(true);
+    RunInFrame([this] {
+        Press(true);
+        Press(true);
+        // The box finished its own close on a whole game.
+        EXPECT_EQ(Box(), nullptr);
+        EXPECT_NE(KUIManager::Existing(), nullptr);
+    });
     EXPECT_EQ(answers, (Lines{"waiting:OK", "restart"}));
-    EXPECT_EQ(Box(), nullptr);
-    Step();
+    EXPECT_EQ(KUIManager::Existing(), nullptr);
+    FrameworkHooks::Reset();
+    FrameworkHooks::SetTextById([](int id) { return "doc" + std::to_string(id); });
     MessageBox::Show("after restart", Note("after"));
     EXPECT_EQ(Shown(), "after restart");
     Press(true);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "PanelTestBase.h"
+#include "engine/ui/UiRuntime.h"
 
 namespace frameworktest {
 namespace {
@@ -236,35 +238,50 @@ TEST_F(PanelManagerTest, UnInitEmptiesEverythingAndTheNextAccessBuildsANewRoot) 
     EXPECT_EQ(TakeTrace(), (Lines{"Show:PanelA"}));
 }
 
-// A listener or callback that restarts the game (the canvas root goes at once) in the middle of a manager call.
+// A listener, callback or panel that asks for a restart in the middle of a
+// manager call, inside a frame, the way the game does: the call finishes on a
+// whole game, and the teardown comes at the frame's safe point.
 struct RestartCase {
     const char* name;
     std::function<void()> arrange;
     std::function<void()> act;
 };
 
+void PrintTo(const RestartCase& restart, std::ostream* out) { *out << restart.name; }
+
 class RestartInTheMiddle : public PanelManagerTest, public ::testing::WithParamInterface<RestartCase> {};
 
-TEST_P(RestartInTheMiddle, LeavesNothingBehindToTouch) {
+TEST_P(RestartInTheMiddle, TearsDownAtTheSafePointAndLeavesNothingBehindToTouch) {
     UIMgr::OpenPanel<PanelA>();
     UIMgr::OpenPanel<DialogA>(UILevel::Level2);
     GetParam().arrange();
-    GetParam().act();
+    const engine::Ref<KUIManager> oldRoot(KUIManager::Existing());
+    RunInFrame([&] {
+        GetParam().act();
+        EXPECT_TRUE(RestartRequest::IsPending());
+        EXPECT_TRUE(oldRoot) << "the canvas root went before the call was over";
+    });
+    EXPECT_FALSE(RestartRequest::IsPending());
+    EXPECT_FALSE(oldRoot);
     EXPECT_EQ(KUIManager::Existing(), nullptr);
-    Step();
     FrameworkHooks::Reset();
+    PanelHook() = nullptr;
     EXPECT_NE(UIMgr::OpenPanel<PanelB>(), nullptr);
     Step();
 }
 
-// Restarts once, on the first announcement of that kind, the way a restart empties the bus too.
+// Asks once, on the first announcement of that kind.
 const auto RestartOn = [](GameSystemEvents id) {
     return [id] {
-        KEventSystem::RegisterEvent(id, OnEvent([](int, const engine::Payload&) {
-                                        FrameworkHooks::SetIsDestroy([] { return true; });
-                                        KEventSystem::UnInit();
-                                        KUIManager::UnInit();
-                                    }));
+        KEventSystem::RegisterEvent(id, OnEvent([](int, const engine::Payload&) { AskRestart(); }));
+    };
+};
+// Asks from inside a panel's own step (Init, OnShow).
+const auto RestartAt = [](std::string panel, std::string step) {
+    return [panel, step] {
+        PanelHook() = [panel, step](const std::string& now, RecordingPanel& called) {
+            if (now == step && called.name() == panel) AskRestart();
+        };
     };
 };
 
@@ -287,14 +304,108 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [] { KUIManager::Instance()->ReSortUILayer(); }},
         RestartCase{"OnClosedCallback",
+                    [] { UIMgr::GetPanel<DialogA>()->OnClosed([] { AskRestart(); }); },
+                    [] { UIMgr::ClosePanel<DialogA>(); }},
+        RestartCase{"InPanelInitUI", RestartAt("PanelC", "Init"), [] { UIMgr::OpenPanel<PanelC>(); }},
+        RestartCase{"InPanelOnShow", RestartAt("PanelC", "OnShow"), [] { UIMgr::OpenPanel<PanelC>(); }},
+        RestartCase{"InAPanelShownAgainByTheStack",
                     [] {
-                        UIMgr::GetPanel<DialogA>()->OnClosed([] {
-                            FrameworkHooks::SetIsDestroy([] { return true; });
-                            KUIManager::UnInit();
-                        });
+                        UIMgr::OpenPanel<PanelB>();
+                        RestartAt("PanelA", "OnShow")();
                     },
-                    [] { UIMgr::ClosePanel<DialogA>(); }}),
+                    [] { UIMgr::ClosePanel<PanelB>(); }}),
     [](const ::testing::TestParamInfo<RestartCase>& restart) { return std::string(restart.param.name); });
+
+// The panel a restart is asked for in is initialised and shown to the end:
+// its events are registered on the live bus before the teardown drops them.
+TEST_F(PanelManagerTest, APanelThatAsksForARestartInItsInitStillFinishesItsInit) {
+    Lines steps;
+    PanelHook() = [&steps](const std::string& step, RecordingPanel& panel) {
+        steps.push_back(step);
+        if (step == "Init") AskRestart();
+        if (step == "RegisterUIEvent") {
+            panel.Listen(GameSystemEvents::WoodenUpdate, OnEvent([](int, const engine::Payload&) {}));
+            EXPECT_EQ(panel.RegistrationCount(), 1u);
+        }
+    };
+    RunInFrame([] { EXPECT_NE(UIMgr::OpenPanel<PanelC>(), nullptr); });
+    EXPECT_EQ(steps, (Lines{"Init", "RegisterUIEvent", "OnShow"}));
+    EXPECT_EQ(KUIManager::Existing(), nullptr);
+    EXPECT_FALSE(KEventSystem::SendEvent(GameSystemEvents::WoodenUpdate));
+}
+
+// A bus handler that asks for a restart: the send runs to its end, every
+// later handler included, and the teardown comes after.
+TEST_F(PanelManagerTest, ABusHandlerThatAsksForARestartLetsTheSendFinish) {
+    auto* a = UIMgr::OpenPanel<PanelA>();
+    auto* dialog = UIMgr::OpenPanel<DialogA>(UILevel::Level2);
+    Lines heard;
+    a->Listen(GameSystemEvents::WoodenUpdate, OnEvent([&heard](int, const engine::Payload&) {
+                  heard.push_back("PanelA");
+                  AskRestart();
+              }));
+    dialog->Listen(GameSystemEvents::WoodenUpdate, OnEvent([&heard](int, const engine::Payload&) {
+                       heard.push_back("DialogA");
+                       UIMgr::HidePanel<DialogA>();
+                   }));
+    const engine::Ref<DialogA> alive(dialog);
+    RunInFrame([&] {
+        EXPECT_TRUE(KEventSystem::SendEvent(GameSystemEvents::WoodenUpdate));
+        EXPECT_TRUE(alive);
+    });
+    EXPECT_EQ(heard, (Lines{"PanelA", "DialogA"}));
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(KUIManager::Existing(), nullptr);
+}
+
+TEST_F(PanelManagerTest, ASecondRestartAskedBeforeTheFirstRanJoinsIt) {
+    int teardowns = 0;
+    RunInFrame([&] {
+        EXPECT_TRUE(RestartRequest::Ask([&] { ++teardowns; }));
+        EXPECT_FALSE(RestartRequest::Ask([&] { teardowns += 10; }));
+    });
+    EXPECT_EQ(teardowns, 1);
+    EXPECT_TRUE(RestartRequest::Ask([&] { ++teardowns; }));
+    Step();
+    EXPECT_EQ(teardowns, 2);
+    // An application that goes with a restart still waiting takes the request with it.
+    EXPECT_TRUE(RestartRequest::Ask([&] { teardowns += 100; }));
+    app.reset();
+    EXPECT_FALSE(RestartRequest::IsPending());
+    EXPECT_EQ(teardowns, 2);
+}
+
+// The canvas root follows its UI camera every frame; standing still, it is
+// neither laid out nor drawn again, and a panel opened after a while shows.
+TEST_F(PanelManagerTest, AnIdleScreenIsNotDrawnAgainAndAPanelOpenedLaterShows) {
+    UIMgr::OpenPanel<PanelA>();
+    UIMgr::OpenPanel<DialogA>(UILevel::Level2);
+    Step(20);
+    engine::UiRuntime& ui = engine::UiRuntime::For(*app);
+    ui.BuildDrawList();
+    const std::uint64_t version = ui.drawListVersion();
+    for (int i = 0; i < 10; ++i) {
+        Step();
+        ui.BuildDrawList();
+    }
+    EXPECT_EQ(ui.drawListVersion(), version);
+    // Where the first picture of a panel stands in drawing order; -1 when it is not drawn.
+    const auto drawnAt = [&ui](const std::string& panel) {
+        const engine::DrawList& drawn = ui.BuildDrawList();
+        for (std::size_t i = 0; i < drawn.items.size(); ++i) {
+            const engine::GameObject* object = drawn.items[i].object.Get();
+            if (object && object->parent() && object->parent()->name() == panel) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    ASSERT_GE(drawnAt("DialogA"), 0);
+    EXPECT_EQ(drawnAt("DialogB"), -1);
+
+    UIMgr::OpenPanel<DialogB>(UILevel::Level2);
+    Step();
+    EXPECT_GT(drawnAt("DialogB"), drawnAt("DialogA"));
+    EXPECT_NE(ui.drawListVersion(), version);
+}
 
 TEST_F(PanelManagerTest, CloseAllDestroysEveryPanel) {
     UIMgr::OpenPanel<PanelA>();

@@ -18,9 +18,11 @@ protected:
         FrameworkTest::SetUp();
         RegisterTestPanels();
         PanelJournal().clear();
+        PanelHook() = nullptr;
         WatchPanels();
     }
     void TearDown() override {
+        PanelHook() = nullptr;
         FrameworkTest::TearDown();
         PanelJournal().clear();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Panels for the manager's tests: each records what it was given in one
 // journal ("PanelA.Init:tag", "PanelA.OnShow:tag", "PanelA.OnHide").
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ struct TagData : UIPanelData {
     std::string tag;
 };
 
+class RecordingPanel;
+// Called by every test panel at "Init", "RegisterUIEvent" and "OnShow" (after
+// its journal line), so a test can act from inside a panel's own calls.
+using PanelStepHook = std::function<void(const std::string& step, RecordingPanel& panel)>;
+inline PanelStepHook& PanelHook() {
+    static PanelStepHook hook;
+    return hook;
+}
+
 inline UIDataPtr Tag(const std::string& tag) { return std::make_shared<TagData>(tag); }
 
 inline std::string TagOf(const UIDataPtr& data) {
@@ -35,18 +45,30 @@ public:
     int shows = 0;
     std::string lastData = "none";
 
+    // The bus handlers the panel registered through RegisterEvent hear these.
+    template <EventIdType E>
+    void Listen(E id, OnEvent handler) {
+        RegisterEvent(id, handler);
+    }
+
 protected:
     void InitUI(const UIDataPtr& data) override {
         ++inits;
         PanelJournal().push_back(name() + ".Init:" + TagOf(data));
+        Tell("Init");
     }
+    void RegisterUIEvent() override { Tell("RegisterUIEvent"); }
     void OnShow(const UIDataPtr& data) override {
-        const engine::Ref<RecordingPanel> self(this);
         UIPanel::OnShow(data);
-        if (!self) return;
         ++shows;
         lastData = TagOf(data);
         PanelJournal().push_back(name() + ".OnShow:" + lastData);
+        Tell("OnShow");
+    }
+
+private:
+    void Tell(const std::string& step) {
+        if (const PanelStepHook hook = PanelHook()) hook(step, *this);
     }
 };
 

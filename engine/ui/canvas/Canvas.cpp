@@ -7,6 +7,7 @@
 #include "engine/core/data/ComponentFields.h"
 #include "engine/io/Screen.h"
 #include "engine/scene3d/camera/Camera.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
@@ -130,11 +131,13 @@ void Canvas::BuildDrawList(DrawList& list) const {
 
 void Canvas::OnEnable() {
     if (Application* app = Application::TryCurrent()) UiRuntime::For(*app).Register(this);
+    UiChanges::Mark();
     UpdateCanvas(true);
 }
 
 void Canvas::OnDisable() {
     if (UiRuntime* runtime = UiRuntime::TryCurrent()) runtime->Unregister(this);
+    UiChanges::Mark();
 }
 
 void Canvas::Deserialize(const ComponentFields& fields) {

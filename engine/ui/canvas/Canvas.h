@@ -17,6 +17,7 @@
 
 #include "engine/core/object/GameObject.h"
 #include "engine/scene3d/camera/Camera.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/graphics/DrawList.h"
 #include "engine/ui/rect/RectTransform.h"
 
@@ -35,7 +36,7 @@ public:
     float planeDistance() const { return planeDistance_; }
     void SetPlaneDistance(float value);
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int value) { sortingOrder_ = value; }
+    void SetSortingOrder(int value) { UiChanges::Assign(sortingOrder_, value); }
     // Screen pixels per canvas unit (1 for world-space canvases).
     float scaleFactor() const { return scaleFactor_; }
 

@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/data/ComponentFields.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine {
 
-void CanvasGroup::SetAlpha(float value) { alpha_ = std::clamp(value, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float value) { UiChanges::Assign(alpha_, std::clamp(value, 0.0f, 1.0f)); }
+
+void CanvasGroup::OnEnable() { UiChanges::Mark(); }
+
+void CanvasGroup::OnDisable() { UiChanges::Mark(); }
 
 namespace {
 

@@ -6,6 +6,7 @@
 // from applying. Disabled groups apply nothing.
 // Template fields: "alpha", "interactable", "blocksRaycasts", "ignoreParentGroups".
 #include "engine/core/object/GameObject.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ public:
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool value) { blocksRaycasts_ = value; }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+    void SetIgnoreParentGroups(bool value) { UiChanges::Assign(ignoreParentGroups_, value); }
 
     // The combined effect of the groups on object and its ancestors.
     static float EffectiveAlpha(const GameObject* object);
@@ -26,6 +27,10 @@ public:
     static bool AllowsInteraction(const GameObject* object);
 
     void Deserialize(const ComponentFields& fields) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float alpha_ = 1.0f;

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "engine/core/data/ComponentFields.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine {
 
-void CanvasScaler::SetMatchWidthOrHeight(float value) { match_ = std::clamp(value, 0.0f, 1.0f); }
+void CanvasScaler::SetMatchWidthOrHeight(float value) { UiChanges::Assign(match_, std::clamp(value, 0.0f, 1.0f)); }
 
 float CanvasScaler::ScaleFor(Vector2 screenSize) const {
     float scale = scaleFactor_;

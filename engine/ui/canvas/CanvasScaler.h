@@ -7,6 +7,7 @@
 // "referenceResolution", "matchWidthOrHeight", "scaleFactor".
 #include "engine/core/math/Vector2.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine {
 
@@ -15,13 +16,13 @@ public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     ScaleMode uiScaleMode() const { return mode_; }
-    void SetUiScaleMode(ScaleMode value) { mode_ = value; }
+    void SetUiScaleMode(ScaleMode value) { UiChanges::Assign(mode_, value); }
     Vector2 referenceResolution() const { return referenceResolution_; }
-    void SetReferenceResolution(Vector2 value) { referenceResolution_ = value; }
+    void SetReferenceResolution(Vector2 value) { UiChanges::Assign(referenceResolution_, value); }
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float value);
     float scaleFactor() const { return scaleFactor_; }
-    void SetScaleFactor(float value) { scaleFactor_ = value; }
+    void SetScaleFactor(float value) { UiChanges::Assign(scaleFactor_, value); }
 
     // Screen pixels per canvas unit for a screen of that size (never 0).
     float ScaleFor(Vector2 screenSize) const;

@@ -1,6 +1,7 @@
 #include "engine/ui/graphics/Graphic.h"
 
 #include "engine/core/data/ComponentFields.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/canvas/Canvas.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ DrawItem Graphic::MakeItem(DrawItem::Kind kind, const std::array<Vector2, 4>& co
 void Graphic::AppendDraw(DrawList& list, const std::array<Vector2, 4>& corners, float groupAlpha) const {
     list.items.push_back(MakeItem(DrawItem::Kind::Rect, corners, groupAlpha));
 }
+
+void Graphic::OnEnable() { UiChanges::Mark(); }
+
+void Graphic::OnDisable() { UiChanges::Mark(); }
 
 void Graphic::Deserialize(const ComponentFields& fields) {
     color_ = fields.GetColor("color", color_);

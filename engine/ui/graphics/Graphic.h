@@ -7,6 +7,7 @@
 #include "engine/core/math/Color.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/scene3d/assets/Material.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/graphics/DrawList.h"
 #include "engine/ui/rect/RectTransform.h"
 
@@ -21,15 +22,15 @@ public:
     Graphic(const Graphic& other);
 
     Color color() const { return color_; }
-    void SetColor(Color value) { color_ = value; }
+    void SetColor(Color value) { UiChanges::Assign(color_, value); }
     float alpha() const { return color_.a; }
-    void SetAlpha(float value) { color_.a = value; }
+    void SetAlpha(float value) { UiChanges::Assign(color_.a, value); }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool value) { raycastTarget_ = value; }
 
     // The material drawn with; a shared default when none was set.
     const MaterialPtr& material() const;
-    void SetMaterial(MaterialPtr value) { material_ = std::move(value); }
+    void SetMaterial(MaterialPtr value) { UiChanges::Assign(material_, std::move(value)); }
     bool hasOwnMaterial() const { return material_ != nullptr; }
 
     RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
@@ -50,6 +51,9 @@ public:
     void Deserialize(const ComponentFields& fields) override;
 
 protected:
+    // Turning a graphic on or off changes what is drawn.
+    void OnEnable() override;
+    void OnDisable() override;
     DrawItem MakeItem(DrawItem::Kind kind, const std::array<Vector2, 4>& corners, float groupAlpha) const;
 
 private:

@@ -5,10 +5,11 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/data/ComponentFields.h"
 #include "engine/scene3d/assets/AssetLibrary.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine {
 
-void Image::SetFillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }
+void Image::SetFillAmount(float value) { UiChanges::Assign(fillAmount_, std::clamp(value, 0.0f, 1.0f)); }
 
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();

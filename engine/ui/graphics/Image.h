@@ -11,6 +11,7 @@
 // "Radial90" | "Radial180" | "Radial360"), "fillOrigin", "fillAmount",
 // "fillClockwise", "preserveAspect".
 #include "engine/scene3d/assets/Sprite.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/graphics/Graphic.h"
 
 namespace engine {
@@ -21,20 +22,20 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
     const SpritePtr& sprite() const { return sprite_; }
-    void SetSprite(SpritePtr value) { sprite_ = std::move(value); }
+    void SetSprite(SpritePtr value) { UiChanges::Assign(sprite_, std::move(value)); }
     Type type() const { return type_; }
-    void SetType(Type value) { type_ = value; }
+    void SetType(Type value) { UiChanges::Assign(type_, value); }
     FillMethod fillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod value) { fillMethod_ = value; }
+    void SetFillMethod(FillMethod value) { UiChanges::Assign(fillMethod_, value); }
     // 0: from the left or bottom; 1: from the right or top.
     int fillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(int value) { fillOrigin_ = value; }
+    void SetFillOrigin(int value) { UiChanges::Assign(fillOrigin_, value); }
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float value);
     bool fillClockwise() const { return fillClockwise_; }
-    void SetFillClockwise(bool value) { fillClockwise_ = value; }
+    void SetFillClockwise(bool value) { UiChanges::Assign(fillClockwise_, value); }
     bool preserveAspect() const { return preserveAspect_; }
-    void SetPreserveAspect(bool value) { preserveAspect_ = value; }
+    void SetPreserveAspect(bool value) { UiChanges::Assign(preserveAspect_, value); }
 
     // The sprite's size in pixels (nothing without a sprite).
     void SetNativeSize() override;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/data/ComponentFields.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiRuntime.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ constexpr std::array<const char*, 9> kAnchorNames{"UpperLeft",  "UpperCenter",  
 }  // namespace
 
 void Text::SetText(std::string value) {
-    text_ = std::move(value);
+    if (!UiChanges::Assign(text_, std::move(value))) return;
     codePoints_ = Utf8::Decode(text_);
 }
 

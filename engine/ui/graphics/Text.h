@@ -11,6 +11,7 @@
 // "Overflow"), "verticalOverflow" ("Truncate" | "Overflow"), "maxVisibleCharacters".
 #include <string>
 
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/text/TextLayout.h"
 #include "engine/ui/text/TextMeasurer.h"
@@ -28,24 +29,24 @@ public:
     const std::string& text() const { return text_; }
     void SetText(std::string value);
     const std::string& font() const { return font_; }
-    void SetFont(std::string value) { font_ = std::move(value); }
+    void SetFont(std::string value) { UiChanges::Assign(font_, std::move(value)); }
     int fontSize() const { return fontSize_; }
-    void SetFontSize(int value) { fontSize_ = value > 0 ? value : 1; }
+    void SetFontSize(int value) { UiChanges::Assign(fontSize_, value > 0 ? value : 1); }
     FontStyle fontStyle() const { return fontStyle_; }
-    void SetFontStyle(FontStyle value) { fontStyle_ = value; }
+    void SetFontStyle(FontStyle value) { UiChanges::Assign(fontStyle_, value); }
     bool underline() const { return underline_; }
-    void SetUnderline(bool value) { underline_ = value; }
+    void SetUnderline(bool value) { UiChanges::Assign(underline_, value); }
     float lineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float value) { lineSpacing_ = value; }
+    void SetLineSpacing(float value) { UiChanges::Assign(lineSpacing_, value); }
     TextAnchor alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor value) { alignment_ = value; }
+    void SetAlignment(TextAnchor value) { UiChanges::Assign(alignment_, value); }
     HorizontalOverflow horizontalOverflow() const { return horizontalOverflow_; }
-    void SetHorizontalOverflow(HorizontalOverflow value) { horizontalOverflow_ = value; }
+    void SetHorizontalOverflow(HorizontalOverflow value) { UiChanges::Assign(horizontalOverflow_, value); }
     VerticalOverflow verticalOverflow() const { return verticalOverflow_; }
-    void SetVerticalOverflow(VerticalOverflow value) { verticalOverflow_ = value; }
+    void SetVerticalOverflow(VerticalOverflow value) { UiChanges::Assign(verticalOverflow_, value); }
     // How many characters (code points, line breaks included) are shown; negative shows none.
     int maxVisibleCharacters() const { return maxVisibleCharacters_; }
-    void SetMaxVisibleCharacters(int value) { maxVisibleCharacters_ = value; }
+    void SetMaxVisibleCharacters(int value) { UiChanges::Assign(maxVisibleCharacters_, value); }
 
     // Code points in the text.
     int characterCount() const { return static_cast<int>(codePoints_.size()); }

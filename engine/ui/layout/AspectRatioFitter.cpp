@@ -4,16 +4,17 @@
 
 #include "engine/core/app/Application.h"
 #include "engine/core/data/ComponentFields.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine {
 
 void AspectRatioFitter::SetAspectMode(AspectMode value) {
-    mode_ = value;
+    UiChanges::Assign(mode_, value);
     ApplyControlledLayout();
 }
 
 void AspectRatioFitter::SetAspectRatio(float value) {
-    ratio_ = value;
+    UiChanges::Assign(ratio_, value);
     ApplyControlledLayout();
 }
 
@@ -52,11 +53,13 @@ void AspectRatioFitter::ApplyControlledLayout() {
 
 void AspectRatioFitter::OnEnable() {
     if (Application* app = Application::TryCurrent()) UiRuntime::For(*app).RegisterLayoutController(this);
+    UiChanges::Mark();
     ApplyControlledLayout();
 }
 
 void AspectRatioFitter::OnDisable() {
     if (UiRuntime* runtime = UiRuntime::TryCurrent()) runtime->UnregisterLayoutController(this);
+    UiChanges::Mark();
 }
 
 void AspectRatioFitter::Deserialize(const ComponentFields& fields) {

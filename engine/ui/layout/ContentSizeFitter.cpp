@@ -4,6 +4,7 @@
 
 #include "engine/core/app/Application.h"
 #include "engine/core/data/ComponentFields.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/layout/LayoutUtility.h"
 
 namespace engine {
@@ -23,10 +24,12 @@ void ContentSizeFitter::ApplyControlledLayout() {
 
 void ContentSizeFitter::OnEnable() {
     if (Application* app = Application::TryCurrent()) UiRuntime::For(*app).RegisterLayoutController(this);
+    UiChanges::Mark();
 }
 
 void ContentSizeFitter::OnDisable() {
     if (UiRuntime* runtime = UiRuntime::TryCurrent()) runtime->UnregisterLayoutController(this);
+    UiChanges::Mark();
 }
 
 void ContentSizeFitter::Deserialize(const ComponentFields& fields) {

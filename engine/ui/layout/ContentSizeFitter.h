@@ -2,6 +2,7 @@
 // Sizes a rectangle to what it holds (a layout group's children, a text, an
 // image's sprite) along the axes it fits; runs in the layout pass.
 #include "engine/core/object/GameObject.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/rect/RectTransform.h"
 
@@ -12,9 +13,9 @@ public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit() const { return horizontal_; }
-    void SetHorizontalFit(FitMode value) { horizontal_ = value; }
+    void SetHorizontalFit(FitMode value) { UiChanges::Assign(horizontal_, value); }
     FitMode verticalFit() const { return vertical_; }
-    void SetVerticalFit(FitMode value) { vertical_ = value; }
+    void SetVerticalFit(FitMode value) { UiChanges::Assign(vertical_, value); }
 
     void ApplyControlledLayout() override;
     // Template fields: "horizontalFit", "verticalFit" ("Unconstrained" | "MinSize" | "PreferredSize").

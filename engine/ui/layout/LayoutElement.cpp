@@ -1,6 +1,7 @@
 #include "engine/ui/layout/LayoutElement.h"
 
 #include "engine/core/data/ComponentFields.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine {
 
@@ -9,5 +10,9 @@ void LayoutElement::Deserialize(const ComponentFields& fields) {
     preferredHeight_ = fields.GetFloat("preferredHeight", preferredHeight_);
     ignoreLayout_ = fields.GetBool("ignoreLayout", ignoreLayout_);
 }
+
+void LayoutElement::OnEnable() { UiChanges::Mark(); }
+
+void LayoutElement::OnDisable() { UiChanges::Mark(); }
 
 }  // namespace engine

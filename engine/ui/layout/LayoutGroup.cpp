@@ -5,6 +5,7 @@
 
 #include "engine/core/app/Application.h"
 #include "engine/core/data/ComponentFields.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/layout/LayoutUtility.h"
 
 namespace engine {
@@ -25,10 +26,12 @@ TextAnchor AnchorFromName(const std::string& name, TextAnchor fallback) {
 
 void LayoutGroup::OnEnable() {
     if (Application* app = Application::TryCurrent()) UiRuntime::For(*app).RegisterLayoutController(this);
+    UiChanges::Mark();
 }
 
 void LayoutGroup::OnDisable() {
     if (UiRuntime* runtime = UiRuntime::TryCurrent()) runtime->UnregisterLayoutController(this);
+    UiChanges::Mark();
 }
 
 float LayoutGroup::AlignX() const { return static_cast<float>(static_cast<int>(childAlignment_) % 3) * 0.5f; }

@@ -11,6 +11,7 @@
 // "FixedColumnCount" | "FixedRowCount"), "constraintCount".
 #include "engine/core/math/Vector4.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/graphics/Text.h"
 #include "engine/ui/rect/RectTransform.h"
@@ -21,9 +22,9 @@ class LayoutGroup : public Component, public LayoutController {
 public:
     // left, right, top, bottom
     Vector4 padding() const { return padding_; }
-    void SetPadding(Vector4 value) { padding_ = value; }
+    void SetPadding(Vector4 value) { UiChanges::Assign(padding_, value); }
     TextAnchor childAlignment() const { return childAlignment_; }
-    void SetChildAlignment(TextAnchor value) { childAlignment_ = value; }
+    void SetChildAlignment(TextAnchor value) { UiChanges::Assign(childAlignment_, value); }
     RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
     // What the group needs along an axis to hold its children.
@@ -47,15 +48,15 @@ protected:
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float spacing() const { return spacing_; }
-    void SetSpacing(float value) { spacing_ = value; }
+    void SetSpacing(float value) { UiChanges::Assign(spacing_, value); }
     bool childControlWidth() const { return controlWidth_; }
-    void SetChildControlWidth(bool value) { controlWidth_ = value; }
+    void SetChildControlWidth(bool value) { UiChanges::Assign(controlWidth_, value); }
     bool childControlHeight() const { return controlHeight_; }
-    void SetChildControlHeight(bool value) { controlHeight_ = value; }
+    void SetChildControlHeight(bool value) { UiChanges::Assign(controlHeight_, value); }
     bool childForceExpandWidth() const { return expandWidth_; }
-    void SetChildForceExpandWidth(bool value) { expandWidth_ = value; }
+    void SetChildForceExpandWidth(bool value) { UiChanges::Assign(expandWidth_, value); }
     bool childForceExpandHeight() const { return expandHeight_; }
-    void SetChildForceExpandHeight(bool value) { expandHeight_ = value; }
+    void SetChildForceExpandHeight(bool value) { UiChanges::Assign(expandHeight_, value); }
 
     float PreferredSize(RectTransform::Axis axis) const override;
     void ApplyControlledLayout() override;
@@ -91,13 +92,13 @@ public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     Vector2 cellSize() const { return cellSize_; }
-    void SetCellSize(Vector2 value) { cellSize_ = value; }
+    void SetCellSize(Vector2 value) { UiChanges::Assign(cellSize_, value); }
     Vector2 spacing() const { return spacing_; }
-    void SetSpacing(Vector2 value) { spacing_ = value; }
+    void SetSpacing(Vector2 value) { UiChanges::Assign(spacing_, value); }
     Constraint constraint() const { return constraint_; }
-    void SetConstraint(Constraint value) { constraint_ = value; }
+    void SetConstraint(Constraint value) { UiChanges::Assign(constraint_, value); }
     int constraintCount() const { return constraintCount_; }
-    void SetConstraintCount(int value) { constraintCount_ = value > 0 ? value : 1; }
+    void SetConstraintCount(int value) { UiChanges::Assign(constraintCount_, value > 0 ? value : 1); }
 
     float PreferredSize(RectTransform::Axis axis) const override;
     void ApplyControlledLayout() override;

@@ -1,6 +1,7 @@
 #include "engine/ui/rect/RectTransform.h"
 
 #include "engine/core/data/ComponentFields.h"
+#include "engine/ui/UiChanges.h"
 
 namespace engine {
 
@@ -35,7 +36,10 @@ void RectTransform::ApplyLayout() {
     const Vector2 reference = AnchorReference(parentRect());
     const Vector3 current = localPosition();
     const Vector3 wanted{reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, current.z};
-    if (!(wanted == current)) Transform::SetLocalPosition(wanted);
+    if (!(wanted == current)) {
+        Transform::SetLocalPosition(wanted);
+        UiChanges::Mark();
+    }
 }
 
 void RectTransform::ApplyChildren() {
@@ -56,39 +60,40 @@ void RectTransform::ResolveChain() {
 
 void RectTransform::SetAnchorMin(Vector2 value) {
     EnsureKnown();
-    anchorMin_ = value;
+    UiChanges::Assign(anchorMin_, value);
     ApplyLayoutDown();
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
     EnsureKnown();
-    anchorMax_ = value;
+    UiChanges::Assign(anchorMax_, value);
     ApplyLayoutDown();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
     EnsureKnown();
-    anchoredPosition_ = value;
+    UiChanges::Assign(anchoredPosition_, value);
     ApplyLayout();
 }
 
 void RectTransform::SetAnchoredPosition3D(Vector3 value) {
     EnsureKnown();
-    anchoredPosition_ = value.XY();
+    UiChanges::Assign(anchoredPosition_, value.XY());
     const Vector3 current = localPosition();
+    if (current.z != value.z) UiChanges::Mark();
     Transform::SetLocalPosition({current.x, current.y, value.z});
     ApplyLayout();
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
     EnsureKnown();
-    sizeDelta_ = value;
+    UiChanges::Assign(sizeDelta_, value);
     ApplyLayoutDown();
 }
 
 void RectTransform::SetPivot(Vector2 value) {
     EnsureKnown();
-    pivot_ = value;
+    UiChanges::Assign(pivot_, value);
     ApplyLayoutDown();
 }
 
@@ -104,6 +109,7 @@ Vector2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMin(Vector2 value) {
     EnsureKnown();
     const Vector2 change = value - offsetMin();
+    if (!(change == Vector2{})) UiChanges::Mark();
     sizeDelta_ -= change;
     anchoredPosition_ += Vector2{change.x * (1.0f - pivot_.x), change.y * (1.0f - pivot_.y)};
     ApplyLayoutDown();
@@ -112,6 +118,7 @@ void RectTransform::SetOffsetMin(Vector2 value) {
 void RectTransform::SetOffsetMax(Vector2 value) {
     EnsureKnown();
     const Vector2 change = value - offsetMax();
+    if (!(change == Vector2{})) UiChanges::Mark();
     sizeDelta_ += change;
     anchoredPosition_ += Vector2{change.x * pivot_.x, change.y * pivot_.y};
     ApplyLayoutDown();
@@ -121,15 +128,16 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     EnsureKnown();
     const Rect p = parentRect();
     if (axis == Axis::Horizontal) {
-        sizeDelta_.x = size - p.width * (anchorMax_.x - anchorMin_.x);
+        UiChanges::Assign(sizeDelta_.x, size - p.width * (anchorMax_.x - anchorMin_.x));
     } else {
-        sizeDelta_.y = size - p.height * (anchorMax_.y - anchorMin_.y);
+        UiChanges::Assign(sizeDelta_.y, size - p.height * (anchorMax_.y - anchorMin_.y));
     }
     ApplyLayoutDown();
 }
 
 void RectTransform::Stretch() {
     EnsureKnown();
+    UiChanges::Mark();
     anchorMin_ = {0.0f, 0.0f};
     anchorMax_ = {1.0f, 1.0f};
     sizeDelta_ = {};
@@ -154,8 +162,20 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 void RectTransform::SetLocalPosition(Vector3 position) {
     layoutKnown_ = true;
     const Vector2 reference = AnchorReference(parentRect());
-    anchoredPosition_ = {position.x - reference.x, position.y - reference.y};
+    UiChanges::Assign(anchoredPosition_, Vector2{position.x - reference.x, position.y - reference.y});
+    if (!(position == localPosition())) UiChanges::Mark();
     Transform::SetLocalPosition(position);
+}
+
+void RectTransform::SetLocalRotation(Quaternion rotation) {
+    const Quaternion before = localRotation();
+    Transform::SetLocalRotation(rotation);
+    if (!(localRotation() == before)) UiChanges::Mark();
+}
+
+void RectTransform::SetLocalScale(Vector3 scale) {
+    if (!(scale == localScale())) UiChanges::Mark();
+    Transform::SetLocalScale(scale);
 }
 
 void RectTransform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -168,9 +188,19 @@ void RectTransform::SetParent(Transform* newParent, bool worldPositionStays) {
     Transform::SetParent(newParent, worldPositionStays);
 }
 
-void RectTransform::OnParentChanged() { ApplyLayoutDown(); }
+void RectTransform::OnParentChanged() {
+    UiChanges::Mark();
+    ApplyLayoutDown();
+}
 
-void RectTransform::OnEnable() { ApplyLayout(); }
+void RectTransform::OnSiblingIndexChanged() { UiChanges::Mark(); }
+
+void RectTransform::OnEnable() {
+    UiChanges::Mark();
+    ApplyLayout();
+}
+
+void RectTransform::OnDisable() { UiChanges::Mark(); }
 
 void RectTransform::Deserialize(const ComponentFields& fields) {
     // A template describes the rectangle by itself: the position the replaced
@@ -213,6 +243,7 @@ void RectTransform::Deserialize(const ComponentFields& fields) {
         sizeDelta_ += change;
         anchoredPosition_ += Vector2{change.x * pivot_.x, change.y * pivot_.y};
     }
+    UiChanges::Mark();
     ApplyLayout();
 }
 

@@ -73,11 +73,15 @@ public:
 
     void SetParent(Transform* parent, bool worldPositionStays = true) override;
     void SetLocalPosition(Vector3 position) override;
+    void SetLocalRotation(Quaternion rotation) override;
+    void SetLocalScale(Vector3 scale) override;
     void Deserialize(const ComponentFields& fields) override;
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void OnParentChanged() override;
+    void OnSiblingIndexChanged() override;
 
 private:
     // The point of the parent's rectangle the anchored position starts from.

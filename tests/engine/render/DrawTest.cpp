@@ -70,6 +70,24 @@ TEST_F(RenderTest, LaterSiblingsDrawOverEarlierOnesAndAlphaBlends) {
     EXPECT_EQ(backOnly, (Rgba{0, 0, 255, 255}));
 }
 
+// The window keeps drawing an idle screen from what it made of it once; a
+// change after a long idle stretch is on the next frame.
+TEST_F(RenderTest, AChangeAfterAnIdleStretchIsOnTheNextFrame) {
+    OpenWindow(375, 667);
+    Canvas* canvas = MakeCanvas();
+    Image* square = MakeRect("Square", canvas->transform(), {0, 0}, {100, 100});
+    square->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    app->StepFrames(30);
+    EXPECT_EQ(window->ReadFrame().At(187, 333), (Rgba{255, 0, 0, 255}));
+    square->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+    app->Step();
+    EXPECT_EQ(window->ReadFrame().At(187, 333), (Rgba{0, 255, 0, 255}));
+    app->StepFrames(30);
+    square->gameObject()->SetActive(false);
+    app->Step();
+    EXPECT_TRUE(IsBackground(window->ReadFrame().At(187, 333)));
+}
+
 TEST_F(RenderTest, PictureIsDrawnUprightAndTinted) {
     OpenWindow(375, 667);
     Canvas* canvas = MakeCanvas();
