@@ -26,6 +26,8 @@
 
 namespace {
 
+void Broken(const std::string& reason) { Log::E(reason + "; the story ends here"); }
+
 std::optional<int> ParseDecimal(const std::string& text) {
     int value = 0;
     const char* end = text.data() + text.size();
@@ -173,7 +175,7 @@ void StoryPanel::EndUnplayable(const Story& story, StoryPlayMode mode, std::func
     _IsMemory = mode == StoryPlayMode::Replay;
     _DlgOver = std::move(dlgOver);
     IsOver = true;
-    Log::E(reason + "; the story ends here");
+    Broken(reason);
     CompleteTheDialogue(true);
 }
 
@@ -223,13 +225,13 @@ engine::Routine StoryPanel::StartChat() {
         while (IsPause) co_await engine::NextFrame{};
         const BlockNode* found = dialogData.GetBlockNode(CurIdx);
         if (!found) {
-            Log::E("Dialogue " + std::to_string(_Story.dialogueId) + " has no node " + std::to_string(CurIdx));
+            Broken("Dialogue " + std::to_string(_Story.dialogueId) + " has no node " + std::to_string(CurIdx));
             broken = true;
             break;
         }
         CurNode = *found;
         if (CurNode.linkPort.empty()) {
-            Log::E("Dialogue " + std::to_string(_Story.dialogueId) + ": node " + std::to_string(CurNode.ID) +
+            Broken("Dialogue " + std::to_string(_Story.dialogueId) + ": node " + std::to_string(CurNode.ID) +
                    " leads nowhere");
             broken = true;
             break;
@@ -259,7 +261,7 @@ engine::Routine StoryPanel::StartChat() {
                 co_await NormalDialogue(text, portrait, CurNode, box);
             } else {
                 if (std::find(passedOver.begin(), passedOver.end(), CurNode.ID) != passedOver.end()) {
-                    Log::E("Dialogue " + std::to_string(_Story.dialogueId) + " goes round hidden nodes from node " +
+                    Broken("Dialogue " + std::to_string(_Story.dialogueId) + " goes round hidden nodes from node " +
                            std::to_string(CurNode.ID));
                     broken = true;
                     break;
