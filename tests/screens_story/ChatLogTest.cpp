@@ -7,6 +7,8 @@
 #include "StoryTest.h"
 #include "engine/core/data/Resources.h"
 #include "engine/core/object/ObjectOps.h"
+#include "framework/events/GameSystemEvents.h"
+#include "framework/events/KEventSystem.h"
 #include "framework/manager/UIMgr.h"
 #include "screens/story/ChatMsgItem.h"
 
@@ -28,6 +30,9 @@ protected:
     }
     static ChatLogPanel* Log() { return UIMgr::GetPanel<ChatLogPanel>(); }
     static bool LogShown() { return Log() && Log()->gameObject()->activeInHierarchy(); }
+
+    // The panels' announcements (the bus outlives the test body: teardown still closes panels).
+    std::vector<std::string> trace;
 };
 
 TEST_F(ChatLog, ListsTheLinesShownSoFarBetweenTwoSpacers) {
@@ -89,7 +94,15 @@ TEST_F(ChatLog, TheStoryWaitsWhileTheLogIsShownAndGoesOnWhenItsBackButtonHidesIt
     EXPECT_EQ(Log()->Rows().size(), 6u);
 }
 
-TEST_F(ChatLog, ClosesWithTheStory) {
+TEST_F(ChatLog, ClosesWithTheStoryBothAnnouncingThemselvesByName) {
+    const auto note = [this](const char* what) {
+        return OnEvent([this, what](int, const engine::Payload& p) {
+            trace.push_back(std::string(what) + ":" + engine::PayloadGetOr<std::string>(p, 0, "?"));
+        });
+    };
+    KEventSystem::RegisterEvent(GameSystemEvents::OnPanelShow, note("Show"));
+    KEventSystem::RegisterEvent(GameSystemEvents::OnPanelHide, note("Hide"));
+    KEventSystem::RegisterEvent(GameSystemEvents::OnPanelClose, note("Close"));
     HearThreeLines();
     TapOn(Panel()->chatLog->gameObject());
     TapOn(Log()->backBtn->gameObject());
@@ -97,6 +110,8 @@ TEST_F(ChatLog, ClosesWithTheStory) {
     ASSERT_TRUE(PlayThrough(0));
     Step();
     EXPECT_FALSE(Log());
+    EXPECT_EQ(trace, (std::vector<std::string>{"Show:StoryPanel", "Show:ChatLogPanel", "Hide:ChatLogPanel",
+                                               "Close:ChatLogPanel", "Close:StoryPanel"}));
 }
 
 struct RowCase {

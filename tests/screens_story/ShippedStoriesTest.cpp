@@ -18,6 +18,8 @@ struct LanguageCase {
     const char* name;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
 class ShippedStories : public StoryTest, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(ShippedStories, EveryStoryPlaysToBothEndingsHearingEveryNode) {

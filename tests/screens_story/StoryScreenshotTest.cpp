@@ -117,6 +117,8 @@ struct ShotCase {
     int nodeId;  // of story 101: 0 narrator, 1 creature, 2 visitor
 };
 
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+
 class SpeechBoxShots : public StoryScreenshot, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(SpeechBoxShots, TheTypedLineStandsInsideItsBox) {
@@ -185,6 +187,61 @@ INSTANTIATE_TEST_SUITE_P(Languages, ChoiceShots,
                          ::testing::Values(ShotCase{"story_en", 0, 0}, ShotCase{"story_zh_cn", 1, 0},
                                            ShotCase{"story_zh_hk", 2, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The window's own mouse and key events play a story to its end: a click
+// or Space goes on, 1 and 2 answer.
+class WindowPlay : public StoryScreenshot {
+protected:
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    void Click(int x, int windowY) {
+        for (const bool down : {true, false}) {
+            SDL_Event event{};
+            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = windowY;
+            Push(event);
+            Step();
+        }
+        Step();
+    }
+    void Key(SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        Push(event);
+        Step();
+        event.type = SDL_KEYUP;
+        Push(event);
+        Step();
+    }
+};
+
+TEST_F(WindowPlay, AStoryPlaysThroughWithTheMouseAndTheKeys) {
+    ASSERT_TRUE(Open(101, StoryPlayMode::Live));
+    int lines = 0;
+    for (int guard = 0; guard < 40; ++guard) {
+        const Waiting waiting = RunUntilWaiting();
+        if (waiting == Waiting::Closed) break;
+        ASSERT_NE(waiting, Waiting::Stuck);
+        if (waiting == Waiting::ForChoice) {
+            Key(SDLK_2);
+            continue;
+        }
+        // Window rows count down from the top: 334 is the upper middle of the screen.
+        if (lines++ % 2 == 0) {
+            Click(375, 334);
+        } else {
+            Key(SDLK_SPACE);
+        }
+    }
+    Step();
+    EXPECT_FALSE(PanelOpen());
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_EQ(letters, std::vector<int>{1012}) << "the second answer, by its key";
+    EXPECT_EQ(lines, 8) << "five lines before the choice, three after the second answer";
+}
 
 }  // namespace
 }  // namespace storytest
