@@ -115,6 +115,7 @@ struct ShotCase {
     const char* name;
     int language;
     int nodeId;  // of story 101: 0 narrator, 1 creature, 2 visitor
+    StoryPlayMode mode = StoryPlayMode::Live;
 };
 
 void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
@@ -123,8 +124,9 @@ class SpeechBoxShots : public StoryScreenshot, public ::testing::WithParamInterf
 
 TEST_P(SpeechBoxShots, TheTypedLineStandsInsideItsBox) {
     SetLanguage(GetParam().language);
-    ASSERT_TRUE(Open(101, StoryPlayMode::Live));
+    ASSERT_TRUE(Open(101, GetParam().mode));
     PlayUntilNode(GetParam().nodeId);
+    EXPECT_EQ(Panel()->endTalkBtn->gameObject()->activeInHierarchy(), GetParam().mode == StoryPlayMode::Replay);
     Step(2);
     StoryPanel* panel = Panel();
     engine::Text* text = GetParam().nodeId == 0   ? panel->PBDlgText.Get()
@@ -153,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShotCase{"story_en_narrator", 0, 0}, ShotCase{"story_en_creature", 0, 1},
                       ShotCase{"story_en_visitor", 0, 2}, ShotCase{"story_zh_cn_narrator", 1, 0},
                       ShotCase{"story_zh_cn_creature", 1, 1}, ShotCase{"story_zh_cn_visitor", 1, 2},
-                      ShotCase{"story_zh_hk_creature", 2, 1}, ShotCase{"story_zh_hk_visitor", 2, 2}),
+                      ShotCase{"story_zh_hk_creature", 2, 1}, ShotCase{"story_zh_hk_visitor", 2, 2},
+                      ShotCase{"story_zh_hk_replay_narrator", 2, 0, StoryPlayMode::Replay}),
     [](const auto& param) { return std::string(param.param.name); });
 
 class ChoiceShots : public StoryScreenshot, public ::testing::WithParamInterface<ShotCase> {};
