@@ -29,7 +29,7 @@ protected:
         ASSERT_EQ(RunUntilWaiting(), Waiting::ForTap);
     }
     static ChatLogPanel* Log() { return UIMgr::GetPanel<ChatLogPanel>(); }
-    static bool LogShown() { return Log() && Log()->gameObject()->activeInHierarchy(); }
+    static bool LogShown() { return Log() && Must(Log()).gameObject()->activeInHierarchy(); }
 
     // The panels' announcements (the bus outlives the test body: teardown still closes panels).
     std::vector<std::string> trace;
@@ -37,10 +37,10 @@ protected:
 
 TEST_F(ChatLog, ListsTheLinesShownSoFarBetweenTwoSpacers) {
     HearThreeLines();
-    TapOn(Panel()->chatLog->gameObject());
+    TapOn(Must(Player().chatLog).gameObject());
     ASSERT_TRUE(LogShown());
-    EXPECT_EQ(Log()->UILayerType(), static_cast<int>(UILevel::Level3));
-    const auto& rows = Log()->Rows();
+    EXPECT_EQ(Must(Log()).UILayerType(), static_cast<int>(UILevel::Level3));
+    const auto& rows = Must(Log()).Rows();
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_FALSE(rows.front());
     EXPECT_FALSE(rows.back());
@@ -59,39 +59,39 @@ TEST_F(ChatLog, ListsTheLinesShownSoFarBetweenTwoSpacers) {
         EXPECT_TRUE(rows[i + 1]->mContent.starts_with(expected[i].start)) << rows[i + 1]->mContent;
     }
     // Every row is in view; the spacers come from their own template.
-    const auto cells = Log()->chatList->ShownCells();
+    const auto cells = Must(Must(Log()).chatList).ShownCells();
     ASSERT_EQ(cells.size(), 5u);
     EXPECT_EQ(cells.front()->templateName(), "BlurMaskItem");
     EXPECT_EQ(cells.back()->templateName(), "BlurMaskItem");
     auto* creature = dynamic_cast<ChatMsgItem*>(cells[2]);
     ASSERT_TRUE(creature);
     EXPECT_EQ(creature->mItemIndex, 2);
-    EXPECT_TRUE(creature->mContent->text().starts_with("Tarrow : Grandpa!"));
+    EXPECT_TRUE(Must(creature->mContent).text().starts_with("Tarrow : Grandpa!"));
     auto* narrator = dynamic_cast<ChatMsgItem*>(cells[1]);
     ASSERT_TRUE(narrator);
-    EXPECT_TRUE(narrator->mContent->text().starts_with("Rain drums")) << "the narrator's line stands alone";
+    EXPECT_TRUE(Must(narrator->mContent).text().starts_with("Rain drums")) << "the narrator's line stands alone";
 }
 
 TEST_F(ChatLog, TheStoryWaitsWhileTheLogIsShownAndGoesOnWhenItsBackButtonHidesIt) {
     HearThreeLines();
-    const int node = Panel()->CurNode.ID;
-    TapOn(Panel()->chatLog->gameObject());
+    const int node = Player().CurNode.ID;
+    TapOn(Must(Player().chatLog).gameObject());
     ASSERT_TRUE(LogShown());
     TapScreen();
     PressKey(engine::KeyCode::Space);
     Step(20);
-    EXPECT_EQ(Panel()->CurNode.ID, node) << "taps and keys reach the log, not the story";
-    TapOn(Log()->backBtn->gameObject());
+    EXPECT_EQ(Player().CurNode.ID, node) << "taps and keys reach the log, not the story";
+    TapOn(Must(Must(Log()).backBtn).gameObject());
     EXPECT_FALSE(LogShown());
     EXPECT_TRUE(Log()) << "hidden, not closed";
-    EXPECT_FALSE(Panel()->IsPause);
+    EXPECT_FALSE(Player().IsPause);
     TapScreen();
     ASSERT_EQ(RunUntilWaiting(), Waiting::ForTap);
-    EXPECT_NE(Panel()->CurNode.ID, node);
+    EXPECT_NE(Player().CurNode.ID, node);
     // Shown again, it lists the line heard since.
-    TapOn(Panel()->chatLog->gameObject());
+    TapOn(Must(Player().chatLog).gameObject());
     ASSERT_TRUE(LogShown());
-    EXPECT_EQ(Log()->Rows().size(), 6u);
+    EXPECT_EQ(Must(Log()).Rows().size(), 6u);
 }
 
 TEST_F(ChatLog, ClosesWithTheStoryBothAnnouncingThemselvesByName) {
@@ -104,8 +104,8 @@ TEST_F(ChatLog, ClosesWithTheStoryBothAnnouncingThemselvesByName) {
     KEventSystem::RegisterEvent(GameSystemEvents::OnPanelHide, note("Hide"));
     KEventSystem::RegisterEvent(GameSystemEvents::OnPanelClose, note("Close"));
     HearThreeLines();
-    TapOn(Panel()->chatLog->gameObject());
-    TapOn(Log()->backBtn->gameObject());
+    TapOn(Must(Player().chatLog).gameObject());
+    TapOn(Must(Must(Log()).backBtn).gameObject());
     ASSERT_TRUE(Log());
     ASSERT_TRUE(PlayThrough(0));
     Step();
@@ -135,14 +135,14 @@ TEST_P(ChatRow, ShowsItsLineAndTakesTheLinesHeight) {
     auto* item = made->GetComponent<ChatMsgItem>();
     ASSERT_TRUE(item);
     EXPECT_EQ(item->mItemIndex, -1);
-    const engine::Color before = item->mName->color();
-    item->mName->SetText("left over");
+    const engine::Color before = Must(item->mName).color();
+    Must(item->mName).SetText("left over");
     item->SetItemData(std::any(GetParam().msg), 4, -1);
 
     EXPECT_EQ(item->mItemIndex, 4);
-    EXPECT_EQ(item->mContent->text(), GetParam().shown);
-    EXPECT_EQ(item->mName->text(), "");
-    EXPECT_TRUE(item->mName->color() == (GetParam().recoloured ? GetParam().colour : before));
+    EXPECT_EQ(Must(item->mContent).text(), GetParam().shown);
+    EXPECT_EQ(Must(item->mName).text(), "");
+    EXPECT_TRUE(Must(item->mName).color() == (GetParam().recoloured ? GetParam().colour : before));
     const engine::Rect content = item->mContent->rectTransform()->rect();
     EXPECT_FLOAT_EQ(content.height, item->mContent->preferredHeight());
     const engine::Rect bg = item->mItemBg->rectTransform()->rect();

@@ -41,7 +41,7 @@ TEST_P(ShippedStories, EveryStoryPlaysToBothEndingsHearingEveryNode) {
             // a story heard before, skipped through with the keys.
             if (answer == 1) collected.insert(story.id);
             ASSERT_TRUE(Open(story.id, StoryPlayMode::Live));
-            ASSERT_TRUE(PlayThrough(answer, answer == 1)) << "stuck at node " << (Panel() ? Panel()->CurNode.ID : -1);
+            ASSERT_TRUE(PlayThrough(answer, answer == 1)) << "stuck at node " << (Panel() ? Player().CurNode.ID : -1);
             Step();
             EXPECT_FALSE(PanelOpen());
             ASSERT_EQ(completions.size(), 1u);

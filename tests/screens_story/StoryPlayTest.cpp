@@ -52,8 +52,8 @@ TEST_F(StoryPlay, ALivePlayConfirmsInAdvanceCompletesOnceAndSendsTheLetterOfTheE
         draw = c.drawn;
         ASSERT_TRUE(Open(kChoiceStory, StoryPlayMode::Live));
         EXPECT_EQ(confirms, 1);
-        EXPECT_FALSE(Panel()->endTalkBtn->gameObject()->activeSelf()) << "only a replay can be left";
-        EXPECT_FLOAT_EQ(Panel()->bg->color().a, 0.7f);
+        EXPECT_FALSE(Must(Player().endTalkBtn).gameObject()->activeSelf()) << "only a replay can be left";
+        EXPECT_FLOAT_EQ(Must(Player().bg).color().a, 0.7f);
         ASSERT_TRUE(PlayThrough(c.answer));
         Step();
         ASSERT_EQ(completions.size(), 1u);
@@ -89,34 +89,34 @@ TEST_F(StoryPlay, TheChoiceWaitsForAnAnswerAndTheAnswerPicksItsLink) {
     ASSERT_EQ(RunUntilWaiting(), Waiting::ForTap);
     TapScreen();
     ASSERT_EQ(RunUntilWaiting(), Waiting::ForChoice);
-    EXPECT_EQ(Panel()->CurNode.ID, 2);
-    EXPECT_FALSE(Shown(Panel()->TarrowDialog));
+    EXPECT_EQ(Player().CurNode.ID, 2);
+    EXPECT_FALSE(Shown(Player().TarrowDialog));
     // Taps and Space do not answer; the choice stays.
     TapScreen();
     PressKey(engine::KeyCode::Space);
     Step(10);
     EXPECT_EQ(RunUntilWaiting(), Waiting::ForChoice);
-    EXPECT_EQ(Panel()->Ending, -1);
+    EXPECT_EQ(Player().Ending, -1);
     PressKey(engine::KeyCode::Alpha2);
-    EXPECT_EQ(Panel()->Ending, 1);
+    EXPECT_EQ(Player().Ending, 1);
     ASSERT_EQ(RunUntilWaiting(), Waiting::ForTap);
-    EXPECT_EQ(Panel()->CurNode.ID, 4) << "the second answer follows link 1";
-    EXPECT_TRUE(Shown(Panel()->PBDialog));
+    EXPECT_EQ(Player().CurNode.ID, 4) << "the second answer follows link 1";
+    EXPECT_TRUE(Shown(Player().PBDialog));
     // A key of the choice does nothing once the choice is gone.
     PressKey(engine::KeyCode::Alpha1);
-    EXPECT_EQ(Panel()->Ending, 1);
+    EXPECT_EQ(Player().Ending, 1);
 }
 
 TEST_F(StoryPlay, ALineStartsAndStopsTheStoryMusicShakesItsBoxAndGetsTheDefaultPortrait) {
-    app->manualClock()->SetFrameDelta(1.0 / 30.0);
+    SetFrameDelta(1.0 / 30.0);
     engine::GameObject::Create("Atlases")->AddComponent<AtlasManager>();
     ASSERT_TRUE(Open(kChoiceStory, StoryPlayMode::Live));
-    EXPECT_EQ(Panel()->lastMusic, "story_gentle");
+    EXPECT_EQ(Player().lastMusic, "story_gentle");
     EXPECT_EQ(MusicClip(), "story_gentle");
     EXPECT_TRUE(Music()->isPlaying());
     ASSERT_EQ(RunUntilWaiting(), Waiting::ForTap);
 
-    engine::Transform* box = Panel()->TarrowDialog->transform();
+    engine::Transform* box = Must(Player().TarrowDialog).transform();
     const engine::Vector3 origin = box->localPosition();
     TapScreen();
     bool moved = false;
@@ -127,9 +127,9 @@ TEST_F(StoryPlay, ALineStartsAndStopsTheStoryMusicShakesItsBoxAndGetsTheDefaultP
     EXPECT_TRUE(moved) << "the creature's line shakes its box";
     Step(10);
     EXPECT_TRUE(box->localPosition() == origin) << "the shake leaves the box where it stood";
-    EXPECT_EQ(Panel()->dialogData.GetBlockNode(1)->HeadImg, "50014");
-    ASSERT_TRUE(Panel()->TarrowImage->texture());
-    EXPECT_EQ(Panel()->TarrowImage->texture()->name, "portrait_tarrow_calm");
+    EXPECT_EQ(Must(Player().dialogData.GetBlockNode(1)).HeadImg, "50014");
+    ASSERT_TRUE(Must(Player().TarrowImage).texture());
+    EXPECT_EQ(Must(Player().TarrowImage).texture()->name, "portrait_tarrow_calm");
 
     ASSERT_EQ(RunUntilWaiting(), Waiting::ForTap);
     TapScreen();
@@ -146,8 +146,8 @@ TEST_F(StoryPlay, ALineStartsAndStopsTheStoryMusicShakesItsBoxAndGetsTheDefaultP
 TEST_F(StoryPlay, AReplayStopsAtTheChoiceWithoutCompletingOrConfirming) {
     collected.insert(101);
     ASSERT_TRUE(Open(101, StoryPlayMode::Replay));
-    EXPECT_TRUE(Panel()->endTalkBtn->gameObject()->activeSelf());
-    EXPECT_FLOAT_EQ(Panel()->bg->color().a, 1.0f);
+    EXPECT_TRUE(Must(Player().endTalkBtn).gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(Must(Player().bg).color().a, 1.0f);
     ASSERT_TRUE(PlayThrough(0));
     EXPECT_EQ(heardNodes, (std::vector<int>{0, 1, 2, 3, 4})) << "the choice node is not shown";
     EXPECT_TRUE(completions.empty());
@@ -167,7 +167,7 @@ TEST_F(StoryPlay, AReplayOfAStoryWithoutAChoicePlaysToItsEnd) {
 TEST_F(StoryPlay, LeavingAReplayClosesAndRunsTheActionLeavingTheMusic) {
     ASSERT_TRUE(Open(kChoiceStory, StoryPlayMode::Replay));
     ASSERT_EQ(RunUntilWaiting(), Waiting::ForTap);
-    TapOn(Panel()->endTalkBtn->gameObject());
+    TapOn(Must(Player().endTalkBtn).gameObject());
     Step();
     EXPECT_FALSE(PanelOpen());
     EXPECT_EQ(dlgOverRuns, 1);
@@ -179,7 +179,7 @@ TEST_F(StoryPlay, LeavingAReplayClosesAndRunsTheActionLeavingTheMusic) {
 
 TEST_F(StoryPlay, ADevelopersPlayChangesNothingInTheGameState) {
     ASSERT_TRUE(Open(kChoiceStory, StoryPlayMode::Developer));
-    EXPECT_FALSE(Panel()->endTalkBtn->gameObject()->activeSelf());
+    EXPECT_FALSE(Must(Player().endTalkBtn).gameObject()->activeSelf());
     ASSERT_TRUE(PlayThrough(0));
     EXPECT_EQ(confirms, 0);
     EXPECT_TRUE(completions.empty());
@@ -190,16 +190,16 @@ TEST_F(StoryPlay, ADevelopersPlayChangesNothingInTheGameState) {
 TEST_F(StoryPlay, ALineWithoutTextShowsNoBoxYetWaitsForATapAndHiddenNodesArePassedOver) {
     ASSERT_TRUE(Open(kQuietLineStory, StoryPlayMode::Live));
     ASSERT_EQ(RunUntilWaiting(), Waiting::ForTap);
-    EXPECT_EQ(Panel()->CurNode.ID, 1) << "node 0 is of type 1: never shown";
-    for (const auto* box : {&Panel()->TarrowDialog, &Panel()->VisitorDialog, &Panel()->PBDialog, &Panel()->OptionDialog}) {
+    EXPECT_EQ(Player().CurNode.ID, 1) << "node 0 is of type 1: never shown";
+    for (const auto* box : {&Player().TarrowDialog, &Player().VisitorDialog, &Player().PBDialog, &Player().OptionDialog}) {
         EXPECT_FALSE(Shown(*box));
     }
     Step(20);
-    EXPECT_EQ(Panel()->CurNode.ID, 1) << "it waits all the same";
+    EXPECT_EQ(Player().CurNode.ID, 1) << "it waits all the same";
     TapScreen();
     ASSERT_EQ(RunUntilWaiting(), Waiting::ForTap);
-    EXPECT_EQ(Panel()->CurNode.ID, 2);
-    EXPECT_TRUE(Shown(Panel()->PBDialog));
+    EXPECT_EQ(Player().CurNode.ID, 2);
+    EXPECT_TRUE(Shown(Player().PBDialog));
 }
 
 struct UnplayableCase {
@@ -258,7 +258,7 @@ TEST_F(StoryPlay, ASecondStartOnTheOpenPanelReplacesTheFirstPlay) {
     StoryPanel* first = Panel();
     ASSERT_TRUE(Open(kNoChoiceStory, StoryPlayMode::Live));
     EXPECT_EQ(Panel(), first) << "the open panel is reused";
-    EXPECT_TRUE(Panel()->chatMsgList.empty());
+    EXPECT_TRUE(Player().chatMsgList.empty());
     ASSERT_TRUE(PlayThrough(0));
     Step(30);
     ASSERT_EQ(completions.size(), 1u) << "one walk, not two";
@@ -269,7 +269,7 @@ TEST_F(StoryPlay, ASecondStartOnTheOpenPanelReplacesTheFirstPlay) {
 TEST_F(StoryPlay, ClosingThePanelStopsTheWalk) {
     ASSERT_TRUE(Open(101, StoryPlayMode::Live));
     Step(2);
-    ASSERT_TRUE(Panel()->IsWalking());
+    ASSERT_TRUE(Player().IsWalking());
     UIMgr::ClosePanel<StoryPanel>();
     for (int i = 0; i < 5; ++i) TapScreen();
     Step(30);

@@ -64,7 +64,7 @@ protected:
         for (int guard = 0; guard < 50; ++guard) {
             const Waiting waiting = RunUntilWaiting();
             ASSERT_EQ(waiting, Waiting::ForTap) << "node " << nodeId << " never came";
-            if (Panel()->CurNode.ID == nodeId) return;
+            if (Player().CurNode.ID == nodeId) return;
             TapScreen();
         }
         FAIL() << "node " << nodeId << " never came";
@@ -126,12 +126,12 @@ TEST_P(SpeechBoxShots, TheTypedLineStandsInsideItsBox) {
     SetLanguage(GetParam().language);
     ASSERT_TRUE(Open(101, GetParam().mode));
     PlayUntilNode(GetParam().nodeId);
-    EXPECT_EQ(Panel()->endTalkBtn->gameObject()->activeInHierarchy(), GetParam().mode == StoryPlayMode::Replay);
+    EXPECT_EQ(Must(Player().endTalkBtn).gameObject()->activeInHierarchy(), GetParam().mode == StoryPlayMode::Replay);
     Step(2);
-    StoryPanel* panel = Panel();
-    engine::Text* text = GetParam().nodeId == 0   ? panel->PBDlgText.Get()
-                         : GetParam().nodeId == 1 ? panel->TarrowDlgText.Get()
-                                                  : panel->VisitorDlgText.Get();
+    StoryPanel& panel = Player();
+    engine::Text* text = GetParam().nodeId == 0   ? panel.PBDlgText.Get()
+                         : GetParam().nodeId == 1 ? panel.TarrowDlgText.Get()
+                                                  : panel.VisitorDlgText.Get();
     ASSERT_TRUE(text);
     ASSERT_FALSE(text->text().empty());
     EXPECT_EQ(VisibleText(*text), text->text()) << "the whole line shows once it waits for the tap";
@@ -169,19 +169,19 @@ TEST_P(ChoiceShots, TheChoiceAndTheChatLogDraw) {
     Step(4);
     Save(std::string(GetParam().name) + "_choice");
     const engine::FrameImage frame = window->ReadFrame();
-    for (const auto& answer : Panel()->PlayerSelection) {
-        const PixelBox box = BoxOf(answer->gameObject());
+    for (const auto& answer : Player().PlayerSelection) {
+        const PixelBox box = BoxOf(Must(answer).gameObject());
         const engine::Rgba paper = frame.At(box.right - 3, box.bottom + 3);
         EXPECT_GT(Count(frame, box, InkAgainst(paper)), 100) << "an answer without its caption";
     }
 
-    TapOn(Panel()->chatLog->gameObject());
+    TapOn(Must(Player().chatLog).gameObject());
     Step(12);
     auto* log = UIMgr::GetPanel<ChatLogPanel>();
     ASSERT_TRUE(log && log->gameObject()->activeInHierarchy());
     Save(std::string(GetParam().name) + "_chatlog");
     const engine::FrameImage logFrame = window->ReadFrame();
-    const PixelBox list = BoxOf(log->chatList->gameObject());
+    const PixelBox list = BoxOf(Must(log->chatList).gameObject());
     const engine::Rgba paper = logFrame.At(list.left + 1, list.bottom + 1);
     EXPECT_GT(Count(logFrame, list, InkAgainst(paper)), 500) << "the chat log shows no lines";
 }

@@ -74,7 +74,7 @@ void StoryTest::SetUp() {
     settings.resourceRoot = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets";
     app = std::make_unique<engine::Application>(std::move(settings));
     // Ten frames a second: a line types in a few frames and the first-hearing pause takes five.
-    app->manualClock()->SetFrameDelta(0.1);
+    SetFrameDelta(0.1);
 
     KEventSystem::RegisterEvent(GameSystemEvents::CompleteTheDialogue, OnEvent([this](int, const engine::Payload& p) {
                                     Completion done;
@@ -151,7 +151,7 @@ bool StoryTest::PlayThrough(int answer, bool useKeys) {
             case Waiting::Closed: return true;
             case Waiting::Stuck: return false;
             case Waiting::ForTap:
-                heardNodes.push_back(Panel()->CurNode.ID);
+                heardNodes.push_back(Player().CurNode.ID);
                 if (useKeys) {
                     PressKey(engine::KeyCode::Space);
                 } else {
@@ -159,11 +159,11 @@ bool StoryTest::PlayThrough(int answer, bool useKeys) {
                 }
                 break;
             case Waiting::ForChoice:
-                heardNodes.push_back(Panel()->CurNode.ID);
+                heardNodes.push_back(Player().CurNode.ID);
                 if (useKeys) {
                     PressKey(answer == 0 ? engine::KeyCode::Alpha1 : engine::KeyCode::Alpha2);
                 } else {
-                    TapOn(Panel()->PlayerSelection[static_cast<std::size_t>(answer)]->gameObject());
+                    TapOn(Must(Player().PlayerSelection[static_cast<std::size_t>(answer)]).gameObject());
                 }
                 break;
         }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,23 @@ protected:
 
     StoryPanel* Open(int storyId, StoryPlayMode mode, std::function<void()> dlgOver = nullptr);
     static StoryPanel* Panel();
+    // The open story panel, and the object behind a handle; the test fails
+    // (by an exception) when it is gone.
+    static StoryPanel& Player() { return Must(Panel()); }
+    template <class T>
+    static T& Must(T* object) {
+        if (!object) throw std::runtime_error("the object is gone");
+        return *object;
+    }
+    template <class T>
+    static T& Must(const engine::Ref<T>& handle) {
+        return Must(handle.Get());
+    }
     bool PanelOpen() const { return Panel() != nullptr; }
 
     void Step(int frames = 1);
+    // Every frame advances the manual clock by this much.
+    void SetFrameDelta(double seconds) { Must(app->manualClock()).SetFrameDelta(seconds); }
     // A tap in the upper middle of the screen, where only the story's tap area lies.
     void TapScreen();
     // A tap on the middle of an object's rectangle.

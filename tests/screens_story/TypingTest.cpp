@@ -41,11 +41,11 @@ class Typing : public StoryTest, public ::testing::WithParamInterface<TypingCase
 protected:
     void SetUp() override {
         StoryTest::SetUp();
-        app->manualClock()->SetFrameDelta(0.02);
+        SetFrameDelta(0.02);
         SetLanguage(GetParam().language);
     }
-    engine::Text& Line() { return *Panel()->TarrowDlgText; }
-    bool Waits() { return Panel()->continueBtn->activeSelf(); }
+    engine::Text& Line() { return Must(Player().TarrowDlgText); }
+    bool Waits() { return Must(Player().continueBtn).activeSelf(); }
     void Tap() { engine::InputSystem::For(*app).Play(engine::InputScript().Tap({375.0f, 1000.0f})); }
 };
 
@@ -108,14 +108,14 @@ TEST_P(Typing, ATapDuringTheTypingOfAStoryHeardBeforeShowsTheLineAtOnce) {
 TEST_P(Typing, TheChatLogHoldsTheTypingAndTheDueStepShowsWhenItCloses) {
     ASSERT_TRUE(Open(kMixedTextStory, StoryPlayMode::Live));
     Step(GetParam().framesPerStep);
-    Panel()->OnChatLogClick();
-    ASSERT_TRUE(Panel()->IsPause);
+    Player().OnChatLogClick();
+    ASSERT_TRUE(Player().IsPause);
     const std::string held = VisibleText(Line());
     EXPECT_EQ(held, Prefix(kMixedLine, 2));
     Step(100);
     EXPECT_EQ(VisibleText(Line()), held);
     UIMgr::HidePanel<ChatLogPanel>();
-    EXPECT_FALSE(Panel()->IsPause);
+    EXPECT_FALSE(Player().IsPause);
     Step();
     EXPECT_EQ(VisibleText(Line()), Prefix(kMixedLine, 4)) << "the step that fell due shows in the next frame";
 }
