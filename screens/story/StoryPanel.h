@@ -165,6 +165,8 @@ private:
     // The end of a play: the completion of a live play, the close, dlgOver.
     // A broken walk completes a live visit but rolls no letter.
     void CompleteTheDialogue(bool broken);
+    // The error line of a dialogue that cannot be played on.
+    static void LogBroken(const std::string& reason);
 
     StoryPlayMode mPlayMode = StoryPlayMode::Live;
     engine::RoutineHandle mWalk;
