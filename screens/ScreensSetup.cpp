@@ -1,0 +1,5 @@
+#include "screens/ScreensSetup.h"
+
+#include "screens/story/StoryComponents.h"
+
+void ScreensSetup::RegisterComponents() { RegisterStoryComponents(); }
