@@ -12,6 +12,7 @@
 #include "engine/crypto/Signature.h"
 #include "server/account/AccountRoutes.h"
 #include "server/clock/ClockRoutes.h"
+#include "server/identity/IdentityRoute.h"
 #include "server/realname/RealNameRoutes.h"
 #include "server/save/SaveRoutes.h"
 #include "server/storage/SqliteStorage.h"
@@ -79,6 +80,9 @@ struct GameServer::Impl {
                 engine::LogSink::Write(engine::LogSeverity::Error, std::string("[server] storage: ") + e.what());
                 Apply({503, "storage unavailable", "text/plain"}, res);
             }
+        });
+        http.Post("/identityToken", [this](const httplib::Request& req, httplib::Response& res) {
+            Apply(identity::IssueIdentityToken(identity::IdentityTokens(settings.identitySecret), req.body), res);
         });
         EnvelopeRoutes routes;
         for (EnvelopeRoutes part : {AccountRoutes(context), SaveRoutes(context), ClockRoutes(context),

@@ -38,6 +38,9 @@ struct ServerSettings {
     std::string sqliteSynchronous = "FULL";
     std::string keyRequestNonce;
     std::string signingSecret;
+    // Signs the identity provider's tokens; the server's alone, never shared
+    // with a client. Empty: no social or channel sign-in is accepted.
+    std::string identitySecret;
     int cipherTimestampWindowSeconds = 300;
     std::size_t maxBodyBytes = 1 << 20;
     int workerThreads = 32;
