@@ -1,0 +1,118 @@
+#include "online/webview/WebViewPanel.h"
+
+#include "engine/base/LogSink.h"
+#include "engine/core/data/ComponentFields.h"
+#include "engine/core/object/GameObject.h"
+#include "framework/manager/UIMgr.h"
+#include "framework/util/UGUIHelper.h"
+
+WebViewPanel::WebViewPanel(const WebViewPanel& other)
+    : UIPanel(other),
+      closeBtn(other.closeBtn),
+      reloadBtn(other.reloadBtn),
+      loadingCricle(other.loadingCricle),
+      errMsg(other.errMsg),
+      content(other.content),
+      address(other.address) {}
+
+void WebViewPanel::Deserialize(const engine::ComponentFields& fields) {
+    UIPanel::Deserialize(fields);
+    fields.ReadRef("closeBtn", closeBtn);
+    fields.ReadRef("reloadBtn", reloadBtn);
+    fields.ReadRef("loadingCricle", loadingCricle);
+    fields.ReadRef("errMsg", errMsg);
+    fields.ReadRef("content", content);
+    fields.ReadRef("address", address);
+}
+
+void WebViewPanel::RegisterUIEvent() {
+    UGUIHelper::AddOnClickEvent(closeBtn.Get(), engine::Button::ClickListener::Bind(this, &WebViewPanel::OnCloseBtnClick));
+    UGUIHelper::AddOnClickEvent(reloadBtn.Get(),
+                                engine::Button::ClickListener::Bind(this, &WebViewPanel::OnReloadBtnClick));
+}
+
+void WebViewPanel::SetActive(engine::Component* component, bool active) {
+    if (component && component->gameObject()) component->gameObject()->SetActive(active);
+}
+
+void WebViewPanel::ShowPage(bool visible) {
+    SetActive(content.Get(), visible);
+    if (visible && address.Get() && mData) address->SetText(mData->Url);
+}
+
+void WebViewPanel::OnShow(const UIDataPtr& data) {
+    UIPanel::OnShow(data);
+    mData = DataAs<WebViewPanelData>(data);
+    if (!mData) mData = std::make_shared<WebViewPanelData>();
+    ShowPage(false);
+    SetActive(reloadBtn.Get(), false);
+    SetActive(errMsg.Get(), false);
+    if (engine::GameObject* loading = loadingCricle.Get()) loading->SetActive(true);
+
+    engine::Ref<WebViewPanel> self(this);
+    engine::host::WebView::Handlers handlers;
+    handlers.pageFinished = [self](long status) {
+        if (WebViewPanel* panel = self.Get()) panel->OnPageFinished(status);
+    };
+    handlers.errorReceived = [self](int code, const std::string& message) {
+        if (WebViewPanel* panel = self.Get()) panel->OnErrorReceived(code, message);
+    };
+    handlers.shouldClose = [self] {
+        WebViewPanel* panel = self.Get();
+        return panel ? panel->OnShouldClose() : true;
+    };
+    webView_->SetHandlers(std::move(handlers));
+    webView_->Load(mData->Url);
+}
+
+void WebViewPanel::OnPageFinished(long status) {
+    if (engine::GameObject* loading = loadingCricle.Get()) loading->SetActive(false);
+    if (status == 200) {
+        // The page appears at once, without a fade or a slide.
+        ShowPage(true);
+        return;
+    }
+    engine::LogSink::Write(engine::LogSeverity::Warning,
+                           "[ WebViewPanel:] the page answered " + std::to_string(status));
+    SetActive(reloadBtn.Get(), true);
+}
+
+void WebViewPanel::OnErrorReceived(int code, const std::string& message) {
+    engine::LogSink::Write(engine::LogSeverity::Warning,
+                           "[ WebViewPanel:] load error " + std::to_string(code) + ": " + message);
+    if (engine::Text* text = errMsg.Get()) text->SetText(message);
+    SetActive(errMsg.Get(), true);
+    if (engine::GameObject* loading = loadingCricle.Get()) loading->SetActive(false);
+    SetActive(reloadBtn.Get(), true);
+}
+
+bool WebViewPanel::OnShouldClose() {
+    UIMgr::ClosePanel<WebViewPanel>();
+    return true;
+}
+
+void WebViewPanel::OnReloadBtnClick() {
+    webView_->Load(mData ? mData->Url : std::string());
+    SetActive(reloadBtn.Get(), false);
+    if (engine::GameObject* loading = loadingCricle.Get()) loading->SetActive(true);
+    SetActive(errMsg.Get(), false);
+}
+
+void WebViewPanel::OnCloseBtnClick() { UIMgr::ClosePanel<WebViewPanel>(); }
+
+void WebViewPanel::ProcessMsg(int eventId, const engine::Payload&) {
+    engine::LogSink::Write(engine::LogSeverity::Error,
+                           "[ WebViewPanel:] message " + std::to_string(eventId) + " is not handled here");
+}
+
+void WebViewPanel::ClearUIComponents() {
+    // A page still loading answers nobody once the panel goes.
+    webView_->SetHandlers({});
+    webView_->Stop();
+}
+
+void WebViewPanel::OnDestroy() {
+    webView_->SetHandlers({});
+    webView_->Stop();
+    UIPanel::OnDestroy();
+}
