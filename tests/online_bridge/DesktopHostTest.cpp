@@ -49,6 +49,12 @@ protected:
 
     void TearDown() override {
         engine::UrlOpener::SetHandler(std::move(previousOpener_));
+        StopServer();
+        BridgeTest::TearDown();
+    }
+
+    void StopServer() {
+        if (!gameServer_) return;
         // Idle keep-alive connections would hold the stopping server.
         for (int i = 0; i < 4; ++i) {
             engine::HttpRequest request;
@@ -57,8 +63,8 @@ protected:
             auto exchange = engine::HttpClient::Instance().Send(std::move(request));
             Pump([&exchange] { return exchange->IsDone(); });
         }
-        BridgeTest::TearDown();
-        if (gameServer_) gameServer_->Stop();
+        gameServer_->Stop();
+        gameServer_.reset();
     }
 
     // Signs in through the host's dialog; the native result, or nothing after a failure.
@@ -149,8 +155,7 @@ TEST_F(DesktopHostTest, ACancelledOrRefusedSignInIsAFailure) {
     EXPECT_FALSE(HostSignIn(1, std::nullopt)) << "cancelled";
     EXPECT_FALSE(HostSignIn(1, SignInCredentials{"Carver", "short"})) << "password too short";
     EXPECT_FALSE(HostSignIn(1, SignInCredentials{"", "long enough"})) << "no name";
-    settings_.identitySecret.clear();
-    gameServer_->Stop();
+    StopServer();
     EXPECT_FALSE(HostSignIn(1, SignInCredentials{"Carver", "oak-and-ash"})) << "no server";
 }
 
