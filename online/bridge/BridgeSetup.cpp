@@ -1,10 +1,12 @@
 #include "online/bridge/BridgeSetup.h"
 
+#include "core/settings/GameInnerSetting.h"
 #include "core/settings/GameSetting.h"
 #include "core/settings/PlatformHooks.h"
 #include "engine/core/data/ComponentRegistry.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostMessages.h"
+#include "engine/host/UiHostDialogs.h"
 #include "framework/hooks/FrameworkHooks.h"
 #include "framework/message/MessageTips.h"
 #include "online/bridge/AdManager.h"
@@ -68,4 +70,8 @@ void InstallDesktopHost(std::shared_ptr<engine::host::HostDialogs> dialogs) {
     };
     engine::host::HostMessages::Install(
         std::make_shared<engine::host::DesktopHost>(engine::host::LoadDesktopHostSettings(), std::move(wiring)));
+}
+
+void InstallDesktopHost() {
+    InstallDesktopHost(std::make_shared<engine::host::UiHostDialogs>([] { return GameInnerSetting::Instance().Language(); }));
 }

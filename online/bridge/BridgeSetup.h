@@ -14,3 +14,5 @@ void UninstallBridgeHooks();
 // "desktop-host.json", the given dialogs (the window's, or scripted ones
 // headless), the game's toast queue and the game server's address.
 void InstallDesktopHost(std::shared_ptr<engine::host::HostDialogs> dialogs);
+// The same with the dialogs drawn in the game's window, in the game's language.
+void InstallDesktopHost();
