@@ -27,7 +27,7 @@ constexpr std::array<Row, 16> kRows{{
     {HostText::AdvertCountdown, "Reward in {0} s", "{0}秒后获得奖励", "{0}秒後獲得獎勵"},
     {HostText::AdvertDone, "Reward earned", "已获得奖励", "已獲得獎勵"},
     {HostText::Close, "Close", "关闭", "關閉"},
-    {HostText::PayTitle, "Pay with {0}", "使用{0}支付", "使用{0}支付"},
+    {HostText::PayTitle, "Pay with {0}", "支付方式：{0}", "支付方式：{0}"},
     {HostText::PayBody, "A test payment of the desktop:\nno money is charged.", "桌面版的测试支付：\n不会扣款。",
      "桌面版的測試支付：\n不會扣款。"},
     {HostText::PayButton, "Pay", "支付", "支付"},

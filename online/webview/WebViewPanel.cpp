@@ -3,8 +3,31 @@
 #include "engine/base/LogSink.h"
 #include "engine/core/data/ComponentFields.h"
 #include "engine/core/object/GameObject.h"
+#include "framework/hooks/FrameworkHooks.h"
 #include "framework/manager/UIMgr.h"
 #include "framework/util/UGUIHelper.h"
+
+namespace {
+
+// The reload button's label; the text table has none for it.
+std::string ReloadLabel() {
+    switch (FrameworkHooks::Language()) {
+        case 1: return "重新加载";
+        case 2: return "重新載入";
+        default: return "Reload";
+    }
+}
+
+// What the page area says once the browser has the page.
+std::string OpenedInBrowser() {
+    switch (FrameworkHooks::Language()) {
+        case 1: return "页面已在浏览器中打开";
+        case 2: return "頁面已在瀏覽器中開啟";
+        default: return "The page has opened in your browser";
+    }
+}
+
+}  // namespace
 
 WebViewPanel::WebViewPanel(const WebViewPanel& other)
     : UIPanel(other),
@@ -37,11 +60,16 @@ void WebViewPanel::SetActive(engine::Component* component, bool active) {
 
 void WebViewPanel::ShowPage(bool visible) {
     SetActive(content.Get(), visible);
-    if (visible && address.Get() && mData) address->SetText(mData->Url);
+    if (visible && address.Get() && mData) address->SetText(OpenedInBrowser() + "\n\n" + mData->Url);
 }
 
 void WebViewPanel::OnShow(const UIDataPtr& data) {
     UIPanel::OnShow(data);
+    if (engine::Button* button = reloadBtn.Get()) {
+        if (engine::Transform* label = button->transform()->Find("Text")) {
+            if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->SetText(ReloadLabel());
+        }
+    }
     mData = DataAs<WebViewPanelData>(data);
     if (!mData) mData = std::make_shared<WebViewPanelData>();
     ShowPage(false);

@@ -78,6 +78,7 @@ void BridgeTest::SetUp() {
     InstallServerHooks();
     InstallBridgeHooks();
     FrameworkHooks::SetTextById([](int id) { return DocModel::Instance().GetDocFastById(id); });
+    FrameworkHooks::SetCurrentLanguage([] { return GameInnerSetting::Instance().Language(); });
     engine::Screen::SetResolution(engine::Resolution{750, 1334, 60});
     host_ = std::make_shared<engine::host::ScriptedHost>();
     engine::host::HostMessages::Install(host_);

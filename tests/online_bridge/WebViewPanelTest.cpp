@@ -89,7 +89,7 @@ TEST_F(WebViewPanelTest, APageThatAnswersShowsAndOpensInTheBrowser) {
     EXPECT_EQ(static_cast<int>(UILevel::Level2), panel->UILayerType());
     ASSERT_TRUE(Settled(panel));
     EXPECT_EQ((Parts{false, true, false, false}), PartsOf(panel));
-    EXPECT_EQ(Page("notice_cn.html"), panel->address->text());
+    EXPECT_NE(std::string::npos, panel->address->text().find(Page("notice_cn.html")));
     EXPECT_EQ((std::vector<std::string>{Page("notice_cn.html")}), opened_);
 }
 
