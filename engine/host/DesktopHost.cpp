@@ -12,6 +12,8 @@ namespace engine::host {
 
 namespace {
 
+constexpr long kIdentityTimeoutSeconds = 30;
+
 void Log(const std::string& line) { LogSink::Write(LogSeverity::Info, "[DesktopHost] " + line); }
 
 void Send(const std::string& method, const std::string& argument = {}) {
@@ -30,12 +32,15 @@ std::string TextArg(const HostArgs& args, std::size_t index) {
     return std::to_string(std::get<int>(args[index]));
 }
 
-// A text field of a JSON object text; empty when there is none.
+// A text field of a JSON object; empty when there is none.
+std::string TextField(const nlohmann::json& object, const char* key) {
+    if (!object.is_object()) return {};
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 std::string FieldOf(const std::string& jsonText, const char* key) {
-    const nlohmann::json parsed = nlohmann::json::parse(jsonText, nullptr, false);
-    if (!parsed.is_object()) return {};
-    const auto found = parsed.find(key);
-    return found != parsed.end() && found->is_string() ? found->get<std::string>() : std::string();
+    return TextField(nlohmann::json::parse(jsonText, nullptr, false), key);
 }
 
 // What each payment method's host answers, paid or cancelled.
@@ -180,30 +185,37 @@ void DesktopHost::RequestToken(int loginType, const SignInCredentials& credentia
     request["password"] = credentials.password;
     const std::string body = request.dump();
     std::weak_ptr<bool> alive = alive_;
-    tokenExchange_ = HttpClient::Instance().Post(
-        address, std::vector<std::uint8_t>(body.begin(), body.end()), {{"Content-Type", "application/json"}},
-        [this, alive, loginType](HttpExchange& exchange) {
+    HttpRequest http;
+    http.method = HttpMethod::Post;
+    http.url = address;
+    http.headers = {{"Content-Type", "application/json"}};
+    http.body.assign(body.begin(), body.end());
+    // A provider that never answers must not keep the sign-in open for good.
+    http.timeoutSeconds = kIdentityTimeoutSeconds;
+    tokenExchange_ = HttpClient::Instance().Send(
+        std::move(http), [this, alive, loginType](HttpExchange& exchange) {
             if (alive.expired()) return;
             signingIn_ = false;
             tokenExchange_.reset();
             const nlohmann::json answer = nlohmann::json::parse(exchange.BodyText(), nullptr, false);
+            const std::string token = TextField(answer, "token");
             const bool ok = !exchange.IsNetworkError() && exchange.ResponseCode() == 200 && answer.is_object() &&
-                            answer.value("result", -1) == 0 && answer.contains("token") && answer["token"].is_string();
+                            answer.contains("result") && answer["result"] == 0 && !token.empty();
             if (!ok) {
-                const std::string reason = answer.is_object() && answer.contains("msg") && answer["msg"].is_string()
-                                               ? answer["msg"].get<std::string>()
-                                               : exchange.IsNetworkError() ? exchange.Error()
-                                                                           : "HTTP " + std::to_string(exchange.ResponseCode());
+                std::string reason = TextField(answer, "msg");
+                if (reason.empty()) {
+                    reason = exchange.IsNetworkError() ? exchange.Error()
+                                                       : "HTTP " + std::to_string(exchange.ResponseCode());
+                }
                 LogSink::Write(LogSeverity::Warning, "[DesktopHost] sign-in refused: " + reason);
                 Send("SDKLoginFail", "refused");
                 return;
             }
-            const std::string token = answer["token"].get<std::string>();
             nlohmann::json result;
             result["logintype"] = loginType;
             result["openid"] = token;
             result["code"] = token;
-            result["nick_name"] = answer.value("nick_name", std::string());
+            result["nick_name"] = TextField(answer, "nick_name");
             // Nobody's real name is checked on the desktop; the game server's
             // own rules decide.
             result["id_verify_state"] = 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <thread>
 
 #include "BridgeTest.h"
 #include "engine/base/MainThreadQueue.h"
@@ -157,6 +160,33 @@ TEST_F(DesktopHostTest, ACancelledOrRefusedSignInIsAFailure) {
     EXPECT_FALSE(HostSignIn(1, SignInCredentials{"", "long enough"})) << "no name";
     StopServer();
     EXPECT_FALSE(HostSignIn(1, SignInCredentials{"Carver", "oak-and-ash"})) << "no server";
+}
+
+TEST_F(DesktopHostTest, AProviderAnswerWithoutATokenIsAFailure) {
+    httplib::Server provider;
+    provider.set_keep_alive_max_count(1);
+    std::string body;
+    provider.Post("/identityToken", [&body](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/json");
+    });
+    const int port = provider.bind_to_any_port("127.0.0.1");
+    std::thread listener([&provider] { provider.listen_after_bind(); });
+    while (!provider.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine::host::DesktopHostSettings hostSettings;
+    hostSettings.identityAddress = "http://127.0.0.1:" + std::to_string(port) + "/identityToken";
+    engine::host::HostMessages::Install(
+        std::make_shared<engine::host::DesktopHost>(hostSettings, engine::host::DesktopHost::Wiring{dialogs_, {}, {}}));
+    for (const char* answer : {R"({"result": "0", "token": "t"})", R"({"result": 0, "token": 7})", R"({"result": 0})",
+                               "[0]", "not json", R"({"result": 1, "msg": 5})"}) {
+        body = answer;
+        EXPECT_FALSE(HostSignIn(1, SignInCredentials{"Carver", "oak-and-ash"})) << answer;
+    }
+    body = R"({"result": 0, "token": "t", "nick_name": ["not", "a", "text"]})";
+    const auto accepted = HostSignIn(1, SignInCredentials{"Carver", "oak-and-ash"});
+    ASSERT_TRUE(accepted) << "the token is what counts";
+    EXPECT_EQ("", (*accepted)["nick_name"]);
+    provider.stop();
+    listener.join();
 }
 
 // Every message the desktop host sends, in order, to a stand-in for the bridge.
