@@ -39,7 +39,8 @@ struct ServerSettings {
     std::string keyRequestNonce;
     std::string signingSecret;
     // Signs the identity provider's tokens; the server's alone, never shared
-    // with a client. Empty: no social or channel sign-in is accepted.
+    // with a client. Empty: the SQLite server keeps one of its own beside its
+    // database; a server left without one accepts no social or channel sign-in.
     std::string identitySecret;
     int cipherTimestampWindowSeconds = 300;
     std::size_t maxBodyBytes = 1 << 20;
