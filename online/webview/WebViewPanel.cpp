@@ -3,6 +3,8 @@
 #include "engine/base/LogSink.h"
 #include "engine/core/data/ComponentFields.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/object/Transform.h"
+#include "engine/core/tween/Tweens.h"
 #include "framework/hooks/FrameworkHooks.h"
 #include "framework/manager/UIMgr.h"
 #include "framework/util/UGUIHelper.h"
@@ -54,6 +56,19 @@ void WebViewPanel::RegisterUIEvent() {
                                 engine::Button::ClickListener::Bind(this, &WebViewPanel::OnReloadBtnClick));
 }
 
+void WebViewPanel::SetLoading(bool loading) {
+    engine::GameObject* circle = loadingCricle.Get();
+    if (!circle) return;
+    circle->SetActive(loading);
+    // The pulse runs only while the circle shows, on real time.
+    engine::Tweens::Kill(circle);
+    circle->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    if (!loading) return;
+    if (engine::TweenPtr pulse = engine::Tweens::Scale(circle->transform(), 0.8f, 0.5f)) {
+        pulse->SetLoops(-1, engine::LoopType::Yoyo)->SetIgnoreTimeScale(true)->SetTarget(circle);
+    }
+}
+
 void WebViewPanel::SetActive(engine::Component* component, bool active) {
     if (component && component->gameObject()) component->gameObject()->SetActive(active);
 }
@@ -75,7 +90,7 @@ void WebViewPanel::OnShow(const UIDataPtr& data) {
     ShowPage(false);
     SetActive(reloadBtn.Get(), false);
     SetActive(errMsg.Get(), false);
-    if (engine::GameObject* loading = loadingCricle.Get()) loading->SetActive(true);
+    SetLoading(true);
 
     engine::Ref<WebViewPanel> self(this);
     engine::host::WebView::Handlers handlers;
@@ -94,7 +109,7 @@ void WebViewPanel::OnShow(const UIDataPtr& data) {
 }
 
 void WebViewPanel::OnPageFinished(long status) {
-    if (engine::GameObject* loading = loadingCricle.Get()) loading->SetActive(false);
+    SetLoading(false);
     if (status == 200) {
         // The page appears at once, without a fade or a slide.
         ShowPage(true);
@@ -110,7 +125,7 @@ void WebViewPanel::OnErrorReceived(int code, const std::string& message) {
                            "[ WebViewPanel:] load error " + std::to_string(code) + ": " + message);
     if (engine::Text* text = errMsg.Get()) text->SetText(message);
     SetActive(errMsg.Get(), true);
-    if (engine::GameObject* loading = loadingCricle.Get()) loading->SetActive(false);
+    SetLoading(false);
     SetActive(reloadBtn.Get(), true);
 }
 
@@ -122,7 +137,7 @@ bool WebViewPanel::OnShouldClose() {
 void WebViewPanel::OnReloadBtnClick() {
     webView_->Load(mData ? mData->Url : std::string());
     SetActive(reloadBtn.Get(), false);
-    if (engine::GameObject* loading = loadingCricle.Get()) loading->SetActive(true);
+    SetLoading(true);
     SetActive(errMsg.Get(), false);
 }
 

@@ -49,6 +49,7 @@ private:
     void OnErrorReceived(int code, const std::string& message);
     bool OnShouldClose();
     void ShowPage(bool visible);
+    void SetLoading(bool loading);
     static void SetActive(engine::Component* component, bool active);
 
     std::unique_ptr<engine::host::WebView> webView_ = std::make_unique<engine::host::WebView>();
