@@ -49,6 +49,7 @@ TEST_F(HostDialogsTest, TheSignInDialogAsksUntilTheCredentialsWillDoOrThePlayerC
     EXPECT_TRUE(answers.empty()) << "a password of 5 is not enough";
     EXPECT_FALSE(view->error->text().empty());
     view->password->SetText("123456");
+    EXPECT_EQ(std::string::npos, TextAt("Box/Password/Text").find("123456")) << "the password shows as stars";
     view->OnOkClick();
     ASSERT_EQ(1u, answers.size());
     EXPECT_EQ("Carver", answers[0]->name);
