@@ -73,7 +73,8 @@ ordered_json ChannelAuth(ServerContext& context, const EnvelopeRequest& request)
     }
 
     const std::optional<SignInIdentity> resolved =
-        ResolveSignInIdentity(r.logintype, r.openid, r.authCode, r.account, r.imei);
+        ResolveSignInIdentity(identity::IdentityTokens(context.settings.identitySecret), r.logintype, r.openid,
+                              r.authCode, r.account, r.imei);
     if (!resolved) return Answer(RET_LOGIN_FAIL, r.logintype, r.openid, "sign-in identity not accepted");
 
     NewPlayer newPlayer{"", context.settings.startingWood, request.now};
@@ -147,7 +148,8 @@ ordered_json BindAccount(ServerContext& context, const EnvelopeRequest& request)
         return Answer(kBindKindNotBindable, r.logintype, r.openid, "this sign-in kind cannot be bound");
     }
     const std::optional<SignInIdentity> resolved =
-        ResolveSignInIdentity(r.logintype, r.openid, r.authCode, r.account, r.imei);
+        ResolveSignInIdentity(identity::IdentityTokens(context.settings.identitySecret), r.logintype, r.openid,
+                              r.authCode, r.account, r.imei);
     if (!resolved) return Answer(kBindIdentityRefused, r.logintype, r.openid, "identity not accepted");
 
     auto lock = context.locks.Lock(uid);

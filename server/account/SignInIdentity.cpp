@@ -15,7 +15,7 @@ bool IsUsableId(std::string_view id) {
 
 }  // namespace
 
-std::optional<SignInIdentity> ResolveSignInIdentity(int logintype, std::string_view openid,
+std::optional<SignInIdentity> ResolveSignInIdentity(const identity::IdentityTokens& tokens, int logintype, std::string_view openid,
                                                     std::string_view authCode, std::string_view account,
                                                     std::string_view imei) {
     if (logintype == kLoginAccount) {
@@ -29,12 +29,13 @@ std::optional<SignInIdentity> ResolveSignInIdentity(int logintype, std::string_v
         return SignInIdentity{SignInKind::Account, {"account", std::string(account)}, ""};
     }
     if (logintype < 0 || logintype > kLoginLastChannel) return std::nullopt;
-    // WeChat hands the client only a code; without the provider to exchange it
-    // the code itself stands for the player, and is answered as the open id
-    // that later sign-ins replay.
+    // WeChat hands the client only a code, the provider's token; it is answered
+    // as the open id that later sign-ins replay.
     const std::string_view id = (logintype == kLoginWeChat && openid.empty()) ? authCode : openid;
     if (!IsUsableId(id)) return std::nullopt;
-    return SignInIdentity{SignInKind::Channel, {"login:" + std::to_string(logintype), std::string(id)},
+    const std::optional<identity::VerifiedIdentity> verified = tokens.Verify(logintype, id);
+    if (!verified) return std::nullopt;
+    return SignInIdentity{SignInKind::Channel, {"login:" + std::to_string(logintype), verified->subject},
                           std::string(id)};
 }
 

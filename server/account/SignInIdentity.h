@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/identity/IdentityTokens.h"
 #include "server/storage/StorageRecords.h"
 
 namespace server {
@@ -29,8 +30,9 @@ struct SignInIdentity {
 };
 
 // Nothing when the request does not name a usable identity (unknown kind, an
-// empty or oversized id, control characters).
-std::optional<SignInIdentity> ResolveSignInIdentity(int logintype, std::string_view openid,
+// empty or oversized id, control characters, a social or channel id that is
+// not a token of the identity provider).
+std::optional<SignInIdentity> ResolveSignInIdentity(const identity::IdentityTokens& tokens, int logintype, std::string_view openid,
                                                     std::string_view authCode, std::string_view account,
                                                     std::string_view imei);
 

@@ -12,6 +12,8 @@
 #include "engine/crypto/Signature.h"
 #include "server/account/AccountRoutes.h"
 #include "server/clock/ClockRoutes.h"
+#include "server/identity/IdentityRoute.h"
+#include "server/identity/IdentitySecretFile.h"
 #include "server/realname/RealNameRoutes.h"
 #include "server/save/SaveRoutes.h"
 #include "server/storage/SqliteStorage.h"
@@ -79,6 +81,9 @@ struct GameServer::Impl {
                 engine::LogSink::Write(engine::LogSeverity::Error, std::string("[server] storage: ") + e.what());
                 Apply({503, "storage unavailable", "text/plain"}, res);
             }
+        });
+        http.Post("/identityToken", [this](const httplib::Request& req, httplib::Response& res) {
+            Apply(identity::IssueIdentityToken(identity::IdentityTokens(settings.identitySecret), req.body), res);
         });
         EnvelopeRoutes routes;
         for (EnvelopeRoutes part : {AccountRoutes(context), SaveRoutes(context), ClockRoutes(context),
@@ -166,9 +171,16 @@ void GameServer::Stop() {
 }
 
 std::unique_ptr<GameServer> MakeSqliteGameServer(const ServerSettings& settings, std::string& error, Clock clock) {
+    ServerSettings effective = settings;
+    if (effective.identitySecret.empty()) {
+        // Kept beside the database, so a new database starts with a new one.
+        std::filesystem::path secretFile = effective.databasePath;
+        secretFile += ".identity-secret";
+        effective.identitySecret = identity::LoadOrCreateSecret(secretFile).value_or("");
+    }
     try {
-        auto storage = std::make_unique<SqliteStorage>(settings.databasePath, settings.sqliteSynchronous);
-        return std::make_unique<GameServer>(settings, std::move(storage), std::move(clock));
+        auto storage = std::make_unique<SqliteStorage>(effective.databasePath, effective.sqliteSynchronous);
+        return std::make_unique<GameServer>(std::move(effective), std::move(storage), std::move(clock));
     } catch (const StorageError& e) {
         error = e.what();
         return nullptr;

@@ -117,6 +117,7 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     r.Text("sqliteSynchronous", s.sqliteSynchronous);
     r.Text("keyRequestNonce", s.keyRequestNonce);
     r.Text("signingSecret", s.signingSecret);
+    r.Text("identitySecret", s.identitySecret);
     r.Int("cipherTimestampWindowSeconds", s.cipherTimestampWindowSeconds, 1, 86400);
     r.Size("maxBodyBytes", s.maxBodyBytes, 1024, 64 << 20);
     r.Int("workerThreads", s.workerThreads, 1, 1024);
@@ -156,6 +157,9 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     }
     if (s.signingSecret.size() < 16) {
         return {std::nullopt, "setting \"signingSecret\" must be at least 16 characters"};
+    }
+    if (!s.identitySecret.empty() && s.identitySecret.size() < 16) {
+        return {std::nullopt, "setting \"identitySecret\" must be empty or at least 16 characters"};
     }
     if (s.sqliteSynchronous != "FULL" && s.sqliteSynchronous != "NORMAL") {
         return {std::nullopt, "setting \"sqliteSynchronous\" must be \"FULL\" or \"NORMAL\""};

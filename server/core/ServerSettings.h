@@ -38,6 +38,10 @@ struct ServerSettings {
     std::string sqliteSynchronous = "FULL";
     std::string keyRequestNonce;
     std::string signingSecret;
+    // Signs the identity provider's tokens; the server's alone, never shared
+    // with a client. Empty: the SQLite server keeps one of its own beside its
+    // database; a server left without one accepts no social or channel sign-in.
+    std::string identitySecret;
     int cipherTimestampWindowSeconds = 300;
     std::size_t maxBodyBytes = 1 << 20;
     int workerThreads = 32;

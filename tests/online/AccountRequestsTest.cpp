@@ -5,6 +5,7 @@
 
 #include "OnlineTest.h"
 #include "engine/json/JsonAccess.h"
+#include "server/identity/IdentityTokens.h"
 
 namespace onlinetest {
 namespace {
@@ -12,6 +13,11 @@ namespace {
 constexpr int kLoginQQ = 1;
 constexpr int kLoginAccount = 2;
 constexpr int kChannelLogin = 9;
+
+// An open id as the server's identity provider vouches for it.
+std::string Token(const server::ServerSettings& settings, int kind, const std::string& name) {
+    return server::identity::IdentityTokens(settings.identitySecret).Issue(kind, name, "password").value_or("");
+}
 
 class AccountRequestsTest : public OnlineTest {
 protected:
@@ -53,25 +59,27 @@ TEST_F(AccountRequestsTest, AnAccountSignsInWithItsPasswordAndIsRefusedWithAnoth
 
 TEST_F(AccountRequestsTest, AChannelsOwnSignInCarriesItsVerificationAndUserData) {
     std::optional<std::string> answer;
-    Server().ChannelAuthLogin(kChannelLogin, "channel-open-id", "", 1, 30, "", "", "opaque data",
+    const std::string openid = Token(settings_, kChannelLogin, "channel-player");
+    Server().ChannelAuthLogin(kChannelLogin, openid, "", 1, 30, "", "", "opaque data",
                               [&answer](const std::string& t) { answer = t; });
     const engine::json::JsonValue signedIn = Await(answer);
     EXPECT_EQ(0, Code(signedIn));
-    EXPECT_EQ("channel-open-id", engine::json::GetString(signedIn, "openid"));
+    EXPECT_EQ(openid, engine::json::GetString(signedIn, "openid"));
     EXPECT_EQ(kChannelLogin, engine::json::GetInt32(signedIn, "logintype"));
 }
 
 TEST_F(AccountRequestsTest, BindingAddsAnIdentityToTheSignedInPlayer) {
+    const std::string qq = Token(settings_, kLoginQQ, "qq-player");
     std::optional<std::string> early;
-    Server().ChannelBindingAuth(kLoginQQ, "qq-open-id", "", "", "", [&early](const std::string& t) { early = t; });
+    Server().ChannelBindingAuth(kLoginQQ, qq, "", "", "", [&early](const std::string& t) { early = t; });
     EXPECT_EQ(13, Code(Await(early))) << "nobody signed in on this key yet";
 
     ASSERT_GT(SignInGuest(), 0);
     std::optional<std::string> bound;
-    Server().ChannelBindingAuth(kLoginQQ, "qq-open-id", "", "", "", [&bound](const std::string& t) { bound = t; });
+    Server().ChannelBindingAuth(kLoginQQ, qq, "", "", "", [&bound](const std::string& t) { bound = t; });
     const engine::json::JsonValue answer = Await(bound);
     EXPECT_EQ(0, Code(answer));
-    EXPECT_EQ("qq-open-id", engine::json::GetString(answer, "openid"));
+    EXPECT_EQ(qq, engine::json::GetString(answer, "openid"));
 
     std::optional<std::string> again;
     Server().ChannelBindingAuth(kLoginAccount, "", "", "name", "pw", [&again](const std::string& t) { again = t; });

@@ -86,6 +86,7 @@ void OnlineTest::SetUp() {
     settings_.sqliteSynchronous = "NORMAL";
     settings_.keyRequestNonce = std::string(TransportSettings::KeyRequestNonce());
     settings_.signingSecret = std::string(TransportSettings::SigningSecret());
+    settings_.identitySecret = "identity secret of the online tests";
     settings_.switches = server::DefaultSwitches();
     settings_.workerThreads = 8;
 

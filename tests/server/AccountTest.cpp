@@ -76,15 +76,19 @@ TEST_F(AccountTest, AccountPasswordIsCheckedAgainstItsHash) {
 }
 
 TEST_F(AccountTest, ChannelsAreBoundToTheirOpenId) {
-    const nlohmann::json qq = Auth(SignIn(1, "qq-open-1", "", "", "", "dev-q"));
+    const std::string qqToken = IdentityToken(1, "qq-open-1");
+    const nlohmann::json qq = Auth(SignIn(1, qqToken, "", "", "", "dev-q"));
     ASSERT_EQ(0, qq["errcode"]);
-    EXPECT_EQ("qq-open-1", qq["openid"]);
-    EXPECT_EQ(qq["uid"], Auth(SignIn(1, "qq-open-1", "", "", "", "dev-other"))["uid"]);
-    // The same open id of another kind is another player.
-    EXPECT_NE(qq["uid"], Auth(SignIn(5, "qq-open-1", "", "", "", "dev-q"))["uid"]);
+    EXPECT_EQ(qqToken, qq["openid"]);
+    EXPECT_EQ(qq["uid"], Auth(SignIn(1, qqToken, "", "", "", "dev-other"))["uid"]);
+    // The same name of another kind is another player.
+    EXPECT_NE(qq["uid"], Auth(SignIn(5, IdentityToken(5, "qq-open-1"), "", "", "", "dev-q"))["uid"]);
+    // An open id the identity provider did not vouch for names nobody.
+    EXPECT_EQ(7, Auth(SignIn(1, "qq-open-1", "", "", "", "dev-q"))["errcode"]);
+    EXPECT_EQ(7, Auth(SignIn(5, qqToken, "", "", "", "dev-q"))["errcode"]) << "a token of another kind";
 
     // WeChat hands only a code first; the answered open id is what the next start replays.
-    const nlohmann::json wechat = Auth(SignIn(0, "", "wx-code-7", "", "", "dev-w"));
+    const nlohmann::json wechat = Auth(SignIn(0, "", IdentityToken(0, "wx-7"), "", "", "dev-w"));
     ASSERT_EQ(0, wechat["errcode"]);
     const std::string openid = wechat["openid"];
     EXPECT_FALSE(openid.empty());
@@ -94,7 +98,7 @@ TEST_F(AccountTest, ChannelsAreBoundToTheirOpenId) {
 TEST_F(AccountTest, ChannelFormCarriesTheChannelsRealNameState) {
     nlohmann::ordered_json request;
     request["logintype"] = 7;
-    request["openid"] = "oppo-9";
+    request["openid"] = IdentityToken(7, "oppo-9");
     request["auth_code"] = "c";
     request["id_verify_state"] = 1;
     request["age"] = 19;
@@ -143,15 +147,17 @@ TEST_F(AccountTest, RefusedSignInsNameTheirKind) {
 
 TEST_F(AccountTest, BindingAddsAnIdentityToThePlayer) {
     auto guest = GuestClient("dev-bind");
-    const nlohmann::json bound = guest->Call("bindAccount", SignIn(4, "google-1", "", "", "", "dev-bind"));
+    const std::string google1 = IdentityToken(4, "google-1");
+    const std::string google2 = IdentityToken(4, "google-2");
+    const nlohmann::json bound = guest->Call("bindAccount", SignIn(4, google1, "", "", "", "dev-bind"));
     ASSERT_EQ(0, bound["errcode"]);
     EXPECT_EQ(4, bound["logintype"]);
-    EXPECT_EQ("google-1", bound["openid"]);
+    EXPECT_EQ(google1, bound["openid"]);
     EXPECT_TRUE(bound["nick_name"].is_string());
     // Binding the same identity again changes nothing.
-    EXPECT_EQ(0, guest->Call("bindAccount", SignIn(4, "google-1", "", "", "", "dev-bind"))["errcode"]);
+    EXPECT_EQ(0, guest->Call("bindAccount", SignIn(4, google1, "", "", "", "dev-bind"))["errcode"]);
     // The next start signs in with the bound identity and finds the same player.
-    EXPECT_EQ(guest->uid, Auth(SignIn(4, "google-1", "", "", "", "dev-new"))["uid"]);
+    EXPECT_EQ(guest->uid, Auth(SignIn(4, google1, "", "", "", "dev-new"))["uid"]);
 
     auto other = GuestClient("dev-other");
     struct Case {
@@ -163,11 +169,12 @@ TEST_F(AccountTest, BindingAddsAnIdentityToThePlayer) {
     auto fresh = NewClient();
     ASSERT_EQ(200, fresh->RequestKey());
     const std::vector<Case> cases{
-        {"taken by another player", other.get(), SignIn(4, "google-1", "", "", "", "dev-other"), 1200},
-        {"kind already bound", guest.get(), SignIn(4, "google-2", "", "", "", "dev-bind"), 1201},
+        {"taken by another player", other.get(), SignIn(4, google1, "", "", "", "dev-other"), 1200},
+        {"kind already bound", guest.get(), SignIn(4, google2, "", "", "", "dev-bind"), 1201},
+        {"not the provider's token", other.get(), SignIn(5, "facebook-1", "", "", "", "dev-other"), 1202},
         {"no identity", other.get(), SignIn(5, "", "", "", "", "dev-other"), 1202},
         {"kind that cannot be bound", other.get(), SignIn(2, "", "", "acct", "pw", "dev-other"), 1203},
-        {"not signed in", fresh.get(), SignIn(1, "qq-5", "", "", "", "dev-x"), 13},
+        {"not signed in", fresh.get(), SignIn(1, IdentityToken(1, "qq-5"), "", "", "", "dev-x"), 13},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.errcode, c.who->Call("bindAccount", c.request).value("errcode", -100)) << c.what;

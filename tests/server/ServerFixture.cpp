@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/base/LogSink.h"
+#include "server/identity/IdentityTokens.h"
 
 namespace servertest {
 
@@ -16,6 +17,10 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
     }
 }
 
+std::string IdentityToken(int logintype, const std::string& name) {
+    return server::identity::IdentityTokens(kTestIdentitySecret).Issue(logintype, name, "password-of-" + name).value_or("");
+}
+
 void ServerFixture::SetUp() {
     now_ = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
                .count();
@@ -26,6 +31,7 @@ void ServerFixture::SetUp() {
     settings_.sqliteSynchronous = "NORMAL";
     settings_.keyRequestNonce = kTestNonce;
     settings_.signingSecret = kTestSecret;
+    settings_.identitySecret = kTestIdentitySecret;
     settings_.switches = server::DefaultSwitches();
     settings_.workerThreads = 8;
     Configure(settings_);

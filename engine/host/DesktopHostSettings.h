@@ -1,0 +1,36 @@
+#pragma once
+// What the desktop host answers for a phone's host application; read from
+// "desktop-host.json" in the persistent data folder when it is there, every
+// key optional.
+#include <string>
+
+#include "engine/json/Record.h"
+
+namespace engine::host {
+
+struct DesktopHostSettings {
+    int channel = 0;          // ChannelType the host reports
+    int statusBarHeight = 0;  // pixels
+    // The game server's identity provider; empty: the game's server address
+    // followed by "identityToken".
+    std::string identityAddress;
+    // Opened in the browser: the forum page (the listing number is appended)
+    // and the support page. Only http and https addresses are opened.
+    std::string forumAddress = "https://www.taptap.cn/app/";
+    std::string supportAddress;
+    bool feedbackRedPoint = false;  // unread support replies
+    bool adReady = true;
+    float adSeconds = 5.0f;  // length of the placeholder advertisement
+    // Whether the host lets the game notify: "auto" (a desktop notification
+    // service runs), "yes" or "no".
+    std::string notifications = "auto";
+};
+
+// The settings file's values over the defaults; defaults when it is missing
+// or cannot be read (the reason is logged).
+DesktopHostSettings LoadDesktopHostSettings();
+
+ENGINE_JSON_RECORD(DesktopHostSettings, channel, statusBarHeight, identityAddress, forumAddress,
+                   supportAddress, feedbackRedPoint, adReady, adSeconds, notifications)
+
+}  // namespace engine::host
