@@ -13,6 +13,7 @@
 #include "server/account/AccountRoutes.h"
 #include "server/clock/ClockRoutes.h"
 #include "server/realname/RealNameRoutes.h"
+#include "server/rules/GameRoutes.h"
 #include "server/save/SaveRoutes.h"
 #include "server/storage/SqliteStorage.h"
 #include "server/storage/StorageError.h"
@@ -82,7 +83,7 @@ struct GameServer::Impl {
         });
         EnvelopeRoutes routes;
         for (EnvelopeRoutes part : {AccountRoutes(context), SaveRoutes(context), ClockRoutes(context),
-                                    RealNameRoutes(context)}) {
+                                    RealNameRoutes(context), GameRoutes(context)}) {
             for (EnvelopeRoute& route : part) routes.push_back(std::move(route));
         }
         for (EnvelopeRoute& route : routes) {
