@@ -281,7 +281,9 @@ int RunOperatorCommand(const std::string& command, const std::vector<std::string
                        const server::ServerSettings& settings) {
     if (command == "help") {
         for (const auto& [name, usage] : Usages()) {
-            if (args.empty() || args.front() == name) std::cout << "game-server [--config FILE] [--db FILE] " << usage << "\n\n";
+            if (args.empty() || args.front() == name) {
+                std::cout << "game-server [--config FILE] [--db FILE] " << usage << "\n\n";
+            }
         }
         return 0;
     }

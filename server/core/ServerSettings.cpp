@@ -148,7 +148,8 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
         if (!pr.Error().empty()) return {std::nullopt, pr.Error()};
     }
     if (const json* rules = r.Object("rules")) {
-        if (std::string error = ParseRuleSettings(*rules, baseDir, s.rules); !error.empty()) return {std::nullopt, error};
+        std::string error = ParseRuleSettings(*rules, baseDir, s.rules);
+        if (!error.empty()) return {std::nullopt, error};
     }
     r.RefuseUnknownKeys();
     if (!r.Error().empty()) return {std::nullopt, r.Error()};

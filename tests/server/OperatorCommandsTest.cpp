@@ -76,7 +76,8 @@ TEST_F(OperatorCommandsTest, AMailReachesThePlayerInTheirLanguage) {
 }
 
 TEST_F(OperatorCommandsTest, ACodeIsCreatedOnceAndRedeemed) {
-    const CommandRun made = Command({"code", "--code", "welcome1", "--name", "Welcome", "--wood", "12", "--valid-days", "1"});
+    const CommandRun made =
+        Command({"code", "--code", "welcome1", "--name", "Welcome", "--wood", "12", "--valid-days", "1"});
     ASSERT_EQ(0, made.status) << made.output;
     EXPECT_NE(0, Command({"code", "--code", "WELCOME1", "--name", "Again", "--wood", "1", "--valid-days", "1"}).status);
     const nlohmann::json granted = Act(*player, "dhm", {{"channel", 0}, {"code", "Welcome1"}});
