@@ -46,6 +46,7 @@ CREATE TABLE IF NOT EXISTS replies (
   at INTEGER NOT NULL,
   PRIMARY KEY (uid, endpoint, req_time)
 );
+CREATE INDEX IF NOT EXISTS replies_by_age ON replies(uid, at);
 CREATE TABLE IF NOT EXISTS sold_goods (
   uid INTEGER NOT NULL,
   offer_slot INTEGER NOT NULL,
