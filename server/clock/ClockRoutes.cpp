@@ -25,7 +25,7 @@ ordered_json ReqTime(ServerContext& context, const EnvelopeRequest& request) {
 ordered_json GetTarrowState(ServerContext& context, const EnvelopeRequest& request) {
     const std::int32_t uid = request.fields.Int("uid");
     request.fields.Text("imei");
-    LoadPlayer(context, uid);
+    LoadPlayer(context, uid);  // refuses a session whose player is gone
     ordered_json answer;
     answer["result"] = RET_SUCC;
     answer["tarrowState"] = TarrowStateNow(context, uid, request.now);
