@@ -32,8 +32,14 @@ ordered_json WatchAd(const GameRules& rules, const EnvelopeRequest& request) {
     change.reason = "watchAd " + std::to_string(reward);
     change.state = rules.StateAt(uid, request.now);
     GameState& state = *change.state;
+    // Refusals carry the day's counters too; nothing of them was used.
+    const GameState before = state;
+    auto refuse = [&](ordered_json refusal) {
+        AddAdCounters(tables, before, refusal);
+        return refusal;
+    };
     if (AdsLeft(tables, state, reward) <= 0 || AdsLeftInAll(tables, state) <= 0) {
-        return RefuseAction("watchAd", kLimitReached, "no advertisement reward left today");
+        return refuse(RefuseAction("watchAd", kLimitReached, "no advertisement reward left today"));
     }
 
     ordered_json answer;
@@ -46,7 +52,9 @@ ordered_json WatchAd(const GameRules& rules, const EnvelopeRequest& request) {
             break;
         }
         case kAdMate: {
-            if (state.matePresent) return RefuseAction("watchAd", kAlreadyHasMate, "the mate lives here already");
+            if (state.matePresent) {
+                return refuse(RefuseAction("watchAd", kAlreadyHasMate, "the mate lives here already"));
+            }
             const std::int32_t price = tables.Constant(kConstMatePrice);
             change.woodDelta = -price;
             MoveIn(state, request.now);
@@ -56,7 +64,7 @@ ordered_json WatchAd(const GameRules& rules, const EnvelopeRequest& request) {
         }
         case kAdGoods: {
             auto found = FindOfferedGoods(rules, uid, goodsId, request.now, "watchAd");
-            if (auto* refusal = std::get_if<ordered_json>(&found)) return *refusal;
+            if (auto* refusal = std::get_if<ordered_json>(&found)) return refuse(*refusal);
             const OfferedGoods& goods = std::get<OfferedGoods>(found);
             AddSale(change, goods, goods.row->adConsume);
             answer["num"] = goods.row->adConsume;
@@ -78,7 +86,7 @@ ordered_json WatchAd(const GameRules& rules, const EnvelopeRequest& request) {
     ++state.adsUsed[static_cast<std::size_t>(reward - 1)];
 
     Committed committed = Commit(rules.Store(), "watchAd", change);
-    if (auto* refusal = std::get_if<ordered_json>(&committed)) return *refusal;
+    if (auto* refusal = std::get_if<ordered_json>(&committed)) return refuse(*refusal);
     if (reward == kAdGoods) answer["itemList"] = ItemListJson(std::get<ChangeResult>(committed).bag);
     AddAdCounters(tables, state, answer);
     return answer;

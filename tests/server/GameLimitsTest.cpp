@@ -48,7 +48,10 @@ TEST_F(GameLimitsTest, EachRewardHasItsDailyLimitAndTheCountersSayWhatIsLeft) {
         EXPECT_EQ(8 - (3 - left), answer["ad_total_times"]);
     }
     const int wood = Wood(*player);
-    EXPECT_EQ(1103, Ad(1)["result"]);
+    const nlohmann::json refused = Ad(1);
+    EXPECT_EQ(1103, refused["result"]);
+    EXPECT_EQ(0, refused["wood_times"]) << "refusals carry the counters too";
+    EXPECT_EQ(5, refused["ad_total_times"]);
     EXPECT_EQ(wood, Wood(*player)) << "a refused reward grants nothing";
     EXPECT_EQ(0, Data(*player)["wood_times"]);
 
