@@ -43,6 +43,7 @@ struct BenchServer {
         s.switches = server::DefaultSwitches();
         s.workerThreads = 64;
         s.benchEcho = true;
+        s.rules.tablesFolder = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets/Data/Table";
         std::string error;
         game = server::MakeSqliteGameServer(s, error);
         if (!game || !game->Start(error)) {

@@ -1,10 +1,12 @@
 // game-server [--config FILE] [--port N] [--db FILE]
+// game-server [--config FILE] [--db FILE] mail|code|ledger|help ...
 //
 // Settings come from FILE, else $GAME_SERVER_CONFIG, else the
 // game-server.conf.json beside the program. $GAME_SERVER_PORT and
 // $GAME_SERVER_DB override the file, the options override both. Port 0 takes
 // any free port; the log line "listening on ..." names it. SIGINT and SIGTERM
-// stop the server after the requests in progress.
+// stop the server after the requests in progress. The operator commands
+// (OperatorCommands.h) work on the same database and exit.
 #include <pthread.h>
 #include <signal.h>
 
@@ -15,10 +17,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "OperatorCommands.h"
 #include "engine/base/LogSink.h"
 #include "server/core/GameServer.h"
 #include "server/core/ServerSettings.h"
+#include "server/tables/GameTables.h"
 
 namespace {
 
@@ -26,6 +31,8 @@ struct Options {
     std::optional<std::filesystem::path> config;
     std::optional<int> port;
     std::optional<std::filesystem::path> database;
+    std::string command;
+    std::vector<std::string> commandArgs;
 };
 
 std::optional<int> ParsePort(std::string_view text) {
@@ -36,16 +43,19 @@ std::optional<int> ParsePort(std::string_view text) {
 }
 
 int Usage(const std::string& problem) {
-    std::cerr << "game-server: " << problem << "\nusage: game-server [--config FILE] [--port N] [--db FILE]\n";
+    std::cerr << "game-server: " << problem
+              << "\nusage: game-server [--config FILE] [--port N] [--db FILE]"
+                 "\n       game-server [--config FILE] [--db FILE] mail|code|ledger|help ...\n";
     return 2;
 }
 
-std::filesystem::path DefaultConfig() {
+std::filesystem::path ProgramFolder() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) return self.parent_path() / "game-server.conf.json";
-    return "game-server.conf.json";
+    return ec ? std::filesystem::path() : self.parent_path();
 }
+
+std::filesystem::path DefaultConfig() { return ProgramFolder() / "game-server.conf.json"; }
 
 }  // namespace
 
@@ -54,6 +64,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") return Usage("help");
+        if (IsOperatorCommand(std::string(arg))) {
+            options.command = arg;
+            options.commandArgs.assign(argv + i + 1, argv + argc);
+            break;
+        }
         if (i + 1 >= argc) return Usage("missing value for " + std::string(arg));
         const std::string_view value = argv[++i];
         if (arg == "--config") {
@@ -91,6 +106,15 @@ int main(int argc, char** argv) {
     server::ServerSettings settings = std::move(*loaded.settings);
     if (options.port) settings.port = *options.port;
     if (options.database) settings.databasePath = *options.database;
+    if (settings.rules.tablesFolder.empty()) settings.rules.tablesFolder = ProgramFolder() / "tables";
+    if (!options.command.empty()) return RunOperatorCommand(options.command, options.commandArgs, settings);
+
+    // A server without its tables could not price or grant anything.
+    std::string tablesError;
+    if (!server::SharedGameTables(settings.rules.tablesFolder, tablesError)) {
+        std::cerr << "game-server: " << tablesError << "\n";
+        return 2;
+    }
 
     // Only the waiting thread below takes these signals; the server's threads
     // inherit the mask.

@@ -7,6 +7,7 @@
 #include "server/core/Refusal.h"
 #include "server/realname/PlayTimeRules.h"
 #include "server/realname/PlayerActivity.h"
+#include "server/rules/GameRules.h"
 #include "server/storage/StorageError.h"
 
 namespace server {
@@ -77,7 +78,7 @@ ordered_json ChannelAuth(ServerContext& context, const EnvelopeRequest& request)
                               r.authCode, r.account, r.imei);
     if (!resolved) return Answer(RET_LOGIN_FAIL, r.logintype, r.openid, "sign-in identity not accepted");
 
-    NewPlayer newPlayer{"", context.settings.startingWood, request.now};
+    NewPlayer newPlayer{"", StartingWood(context.settings), request.now};
     std::string passwordHash;
     std::optional<AccountRecord> account;
     if (resolved->kind == SignInKind::Account) {

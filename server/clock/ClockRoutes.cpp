@@ -2,6 +2,7 @@
 
 #include "server/core/Refusal.h"
 #include "server/realname/PlayerActivity.h"
+#include "server/rules/PlayerGameView.h"
 
 namespace server {
 
@@ -17,19 +18,17 @@ ordered_json ReqTime(ServerContext& context, const EnvelopeRequest& request) {
     ordered_json answer;
     answer["result"] = RET_SUCC;
     answer["timeStamp"] = request.now;
-    // No system mails are kept yet, so there is never a new one.
-    answer["mailResult"] = RET_SUCC;
-    answer["mailState"] = 0;
+    AddClockGameState(context, uid, request.now, answer);
     return answer;
 }
 
 ordered_json GetTarrowState(ServerContext& context, const EnvelopeRequest& request) {
     const std::int32_t uid = request.fields.Int("uid");
     request.fields.Text("imei");
-    const PlayerRecord player = LoadPlayer(context, uid);
+    LoadPlayer(context, uid);  // refuses a session whose player is gone
     ordered_json answer;
     answer["result"] = RET_SUCC;
-    answer["tarrowState"] = player.tarrowState;
+    answer["tarrowState"] = TarrowStateNow(context, uid, request.now);
     return answer;
 }
 

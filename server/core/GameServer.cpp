@@ -15,6 +15,7 @@
 #include "server/identity/IdentityRoute.h"
 #include "server/identity/IdentitySecretFile.h"
 #include "server/realname/RealNameRoutes.h"
+#include "server/rules/GameRoutes.h"
 #include "server/save/SaveRoutes.h"
 #include "server/storage/SqliteStorage.h"
 #include "server/storage/StorageError.h"
@@ -87,7 +88,7 @@ struct GameServer::Impl {
         });
         EnvelopeRoutes routes;
         for (EnvelopeRoutes part : {AccountRoutes(context), SaveRoutes(context), ClockRoutes(context),
-                                    RealNameRoutes(context)}) {
+                                    RealNameRoutes(context), GameRoutes(context)}) {
             for (EnvelopeRoute& route : part) routes.push_back(std::move(route));
         }
         for (EnvelopeRoute& route : routes) {

@@ -121,7 +121,6 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     r.Int("cipherTimestampWindowSeconds", s.cipherTimestampWindowSeconds, 1, 86400);
     r.Size("maxBodyBytes", s.maxBodyBytes, 1024, 64 << 20);
     r.Int("workerThreads", s.workerThreads, 1, 1024);
-    r.Int("startingWood", s.startingWood, 0, std::numeric_limits<int>::max());
     r.Bool("benchEcho", s.benchEcho);
 
     if (const json* switches = r.Object("switches")) {
@@ -148,6 +147,10 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
         pr.Int("activityGapSeconds", p.activityGapSeconds, 1, 86400);
         pr.RefuseUnknownKeys();
         if (!pr.Error().empty()) return {std::nullopt, pr.Error()};
+    }
+    if (const json* rules = r.Object("rules")) {
+        std::string error = ParseRuleSettings(*rules, baseDir, s.rules);
+        if (!error.empty()) return {std::nullopt, error};
     }
     r.RefuseUnknownKeys();
     if (!r.Error().empty()) return {std::nullopt, r.Error()};

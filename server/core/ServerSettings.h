@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/rules/RuleSettings.h"
+
 namespace server {
 
 struct PlayTimeSettings {
@@ -45,12 +47,12 @@ struct ServerSettings {
     int cipherTimestampWindowSeconds = 300;
     std::size_t maxBodyBytes = 1 << 20;
     int workerThreads = 32;
-    int startingWood = 500;
     // Benchmark-only plain echo route.
     bool benchEcho = false;
     // Answered by "setting" in this order, every value a text.
     std::vector<std::pair<std::string, std::string>> switches;
     PlayTimeSettings playTime;
+    RuleSettings rules;
 };
 
 struct SettingsResult {

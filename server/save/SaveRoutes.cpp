@@ -3,6 +3,7 @@
 #include "server/core/BadRequest.h"
 #include "server/core/Refusal.h"
 #include "server/realname/PlayerActivity.h"
+#include "server/rules/PlayerGameView.h"
 
 namespace server {
 
@@ -49,13 +50,8 @@ ordered_json ReqData(ServerContext& context, const EnvelopeRequest& request) {
     answer["allData"] = slots;
     answer["time"] = request.now;
     answer["wood"] = player.wood;
-    answer["tarrowState"] = player.tarrowState;
     answer["itemList"] = std::move(items);
-    answer["wood_times"] = player.counters.woodTimes;
-    answer["buy_goods_times"] = player.counters.buyGoodsTimes;
-    answer["speed_up_times"] = player.counters.speedUpTimes;
-    answer["beg_times"] = player.counters.begTimes;
-    answer["ad_total_times"] = player.counters.adTotalTimes;
+    AddSavedGameState(context, uid, request.now, answer);
     return answer;
 }
 

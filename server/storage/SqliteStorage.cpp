@@ -113,6 +113,7 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, const std::strin
     db_.Exec(kSchema);
     db_.Exec(kFirstUid);
     s_ = std::make_unique<Statements>(db_.Handle());
+    OpenGameTables();
 }
 
 SqliteStorage::~SqliteStorage() = default;

@@ -37,14 +37,34 @@ public:
     SlotTexts LoadSlots(std::int32_t uid) override;
     bool HasSavedSlots(std::int32_t uid) override;
 
+    std::optional<GameState> LoadGameState(std::int32_t uid) override;
+    std::string LoadSlot(std::int32_t uid, int slot) override;
+    std::optional<std::string> FindReply(std::int32_t uid, std::string_view endpoint, std::int64_t reqTime) override;
+    bool IsSold(std::int32_t uid, const SoldGoods& goods, std::int64_t now) override;
+    ChangeResult CommitGameChange(const GameChange& change) override;
+    MailCreated CreateSystemMail(const NewSystemMail& mail, const std::vector<std::int32_t>& uids) override;
+    std::vector<SystemMailRecord> LoadSystemMails(std::int32_t uid, std::int64_t now) override;
+    bool CreateGiftCode(const GiftCodeRecord& code) override;
+    std::optional<GiftCodeRecord> FindGiftCode(std::string_view code) override;
+    bool HasUsedGiftCode(std::int32_t uid, std::string_view code) override;
+    std::vector<LedgerRow> LoadLedger(std::int32_t uid, int limit) override;
+
 private:
     struct Statements;
+    // The game rules' statements and schema (SqliteGameTables.cpp).
+    struct GameStatements;
+    struct GameStatementsDeleter {
+        void operator()(GameStatements* statements) const;
+    };
+    void OpenGameTables();
+    ChangeResult CommitLocked(const GameChange& change);
 
     std::optional<AccountRecord> FindAccountLocked(const Identity& identity);
 
     std::mutex mutex_;
     SqliteDatabase db_;
     std::unique_ptr<Statements> s_;
+    std::unique_ptr<GameStatements, GameStatementsDeleter> g_;
 };
 
 }  // namespace server

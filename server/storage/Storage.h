@@ -3,9 +3,11 @@
 // (a shared SQL server) can take the place of the local file. Every call is
 // atomic on its own and safe from any thread; failures throw StorageError.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "server/storage/GameRecords.h"
 #include "server/storage/StorageRecords.h"
 
 namespace server {
@@ -37,6 +39,30 @@ public:
     // Unwritten slots read as empty texts.
     virtual SlotTexts LoadSlots(std::int32_t uid) = 0;
     virtual bool HasSavedSlots(std::int32_t uid) = 0;
+
+    // The game's rules (server/storage/SqliteGameTables.cpp for SQLite).
+    virtual std::optional<GameState> LoadGameState(std::int32_t uid) = 0;
+    virtual std::string LoadSlot(std::int32_t uid, int slot) = 0;
+    virtual std::optional<std::string> FindReply(std::int32_t uid, std::string_view endpoint,
+                                                 std::int64_t reqTime) = 0;
+    virtual bool IsSold(std::int32_t uid, const SoldGoods& goods, std::int64_t now) = 0;
+    // Checks the change against the stored wood, bag, mails, codes and sold
+    // goods, and applies all of it with its ledger rows, or nothing.
+    virtual ChangeResult CommitGameChange(const GameChange& change) = 0;
+
+    // Creates the mail for each of the players that exist (every player
+    // when uids is empty).
+    virtual MailCreated CreateSystemMail(const NewSystemMail& mail, const std::vector<std::int32_t>& uids) = 0;
+    // The player's mails still valid at `now`, newest first.
+    virtual std::vector<SystemMailRecord> LoadSystemMails(std::int32_t uid, std::int64_t now) = 0;
+
+    // False when the code exists already.
+    virtual bool CreateGiftCode(const GiftCodeRecord& code) = 0;
+    virtual std::optional<GiftCodeRecord> FindGiftCode(std::string_view code) = 0;
+    virtual bool HasUsedGiftCode(std::int32_t uid, std::string_view code) = 0;
+
+    // The newest rows first.
+    virtual std::vector<LedgerRow> LoadLedger(std::int32_t uid, int limit) = 0;
 };
 
 }  // namespace server

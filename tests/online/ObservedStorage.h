@@ -58,6 +58,35 @@ public:
     server::SlotTexts LoadSlots(std::int32_t uid) override { return inner_->LoadSlots(uid); }
     bool HasSavedSlots(std::int32_t uid) override { return inner_->HasSavedSlots(uid); }
 
+    std::optional<server::GameState> LoadGameState(std::int32_t uid) override { return inner_->LoadGameState(uid); }
+    std::string LoadSlot(std::int32_t uid, int slot) override { return inner_->LoadSlot(uid, slot); }
+    std::optional<std::string> FindReply(std::int32_t uid, std::string_view endpoint, std::int64_t reqTime) override {
+        return inner_->FindReply(uid, endpoint, reqTime);
+    }
+    bool IsSold(std::int32_t uid, const server::SoldGoods& goods, std::int64_t now) override {
+        return inner_->IsSold(uid, goods, now);
+    }
+    server::ChangeResult CommitGameChange(const server::GameChange& change) override {
+        return inner_->CommitGameChange(change);
+    }
+    server::MailCreated CreateSystemMail(const server::NewSystemMail& mail,
+                                         const std::vector<std::int32_t>& uids) override {
+        return inner_->CreateSystemMail(mail, uids);
+    }
+    std::vector<server::SystemMailRecord> LoadSystemMails(std::int32_t uid, std::int64_t now) override {
+        return inner_->LoadSystemMails(uid, now);
+    }
+    bool CreateGiftCode(const server::GiftCodeRecord& code) override { return inner_->CreateGiftCode(code); }
+    std::optional<server::GiftCodeRecord> FindGiftCode(std::string_view code) override {
+        return inner_->FindGiftCode(code);
+    }
+    bool HasUsedGiftCode(std::int32_t uid, std::string_view code) override {
+        return inner_->HasUsedGiftCode(uid, code);
+    }
+    std::vector<server::LedgerRow> LoadLedger(std::int32_t uid, int limit) override {
+        return inner_->LoadLedger(uid, limit);
+    }
+
 private:
     std::unique_ptr<server::Storage> inner_;
     mutable std::mutex mutex_;

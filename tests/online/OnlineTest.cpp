@@ -89,6 +89,7 @@ void OnlineTest::SetUp() {
     settings_.identitySecret = "identity secret of the online tests";
     settings_.switches = server::DefaultSwitches();
     settings_.workerThreads = 8;
+    settings_.rules.tablesFolder = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets/Data/Table";
 
     engine::GameObject* main = engine::GameObject::Create("Main");
     gameSetting_ = main->AddComponent<GameSetting>();

@@ -92,7 +92,8 @@ TEST_F(SaveRequestsTest, TheSignInDataLandsBeforeItsCallbackAndTheServersStateAf
     ASSERT_TRUE(Pump([&loaded] { return loaded.has_value(); }));
     EXPECT_EQ(true, loaded);
     EXPECT_GT(timeSeen, 1'700'000'000);
-    EXPECT_EQ(settings_.startingWood, woodSeen);
+    // Constant 1019 of the shipped constants table.
+    EXPECT_EQ(60, woodSeen);
     EXPECT_EQ((std::vector<std::string>{"callback", "items", "no wife", "mate 0", "ad times"}), order);
 }
 
@@ -104,7 +105,8 @@ TEST_F(SaveRequestsTest, TheServersCountersAndMateStateAreKeptUntilTheirOwnersTa
     ASSERT_EQ(true, Load());
     EXPECT_FALSE(ServerGameState::HasWife);
     EXPECT_EQ(0, ServerGameState::ExsitFemaleTarrow);
-    EXPECT_EQ(0, ServerGameState::adTimes.adtotaltimes);
+    // A new player's allowance: the shipped advertisement table's limits together.
+    EXPECT_EQ(29, ServerGameState::adTimes.adtotaltimes);
     EXPECT_TRUE(ServerGameState::itemList.empty());
 }
 

@@ -21,8 +21,6 @@ nlohmann::ordered_json SignIn(int logintype, const std::string& openid, const st
 
 class AccountTest : public ServerFixture {
 protected:
-    void Configure(server::ServerSettings& settings) override { settings.startingWood = 321; }
-
     nlohmann::json Auth(const nlohmann::ordered_json& request) { return client->Call("channelAuth", request); }
 
     std::unique_ptr<ProtocolClient> client = nullptr;
@@ -48,13 +46,14 @@ TEST_F(AccountTest, GuestIsKeptByDeviceAndReplayedWithoutAccount) {
     EXPECT_NE(uid, Auth(SignIn(2, "", "", "dev-2", "dev-2", "dev-2"))["uid"]);
 }
 
-TEST_F(AccountTest, NewPlayerStartsWithTheConfiguredWood) {
+TEST_F(AccountTest, NewPlayerStartsWithTheWoodOfTheTables) {
     auto guest = GuestClient("dev-wood");
     nlohmann::ordered_json request = PlayerRequest(*guest);
     request["type"] = -1;
     const nlohmann::json data = guest->Call("reqData", request);
     ASSERT_EQ(0, data["result"]);
-    EXPECT_EQ(321, data["wood"]);
+    // Constant 1019 of the shipped constants table.
+    EXPECT_EQ(60, data["wood"]);
     EXPECT_EQ(0, data["tarrowState"]);
     EXPECT_EQ(nlohmann::json::array(), data["itemList"]);
 }

@@ -34,6 +34,7 @@ void ServerFixture::SetUp() {
     settings_.identitySecret = kTestIdentitySecret;
     settings_.switches = server::DefaultSwitches();
     settings_.workerThreads = 8;
+    settings_.rules.tablesFolder = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets/Data/Table";
     Configure(settings_);
     StartServer();
 }

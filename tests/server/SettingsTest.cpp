@@ -14,7 +14,7 @@ TEST(SettingsTest, ShippedFileWorksOutOfTheBox) {
     EXPECT_EQ("127.0.0.1", s.address);
     EXPECT_GT(s.port, 0);
     EXPECT_EQ(17u, s.keyRequestNonce.size());
-    EXPECT_GT(s.startingWood, 0);
+    EXPECT_EQ(file.parent_path() / "tables", s.rules.tablesFolder);
     EXPECT_FALSE(s.benchEcho);
     EXPECT_EQ(file.parent_path() / "game-server.db", s.databasePath);
     EXPECT_EQ(10u, s.switches.size());
