@@ -70,7 +70,7 @@ TEST_F(RealNameTest, GuestGoesFromTrialToTheCheck) {
     // The sign-in answer carries the same states and the age.
     const nlohmann::json again = NewClient()->Call(
         "channelAuth", nlohmann::ordered_json{{"logintype", 2}, {"openid", ""}, {"auth_code", ""}, {"account", ""},
-                                              {"password", ""}, {"channel", 0}, {"imei", "dev-guest"}});
+                                              {"password", GuestSecretOf("dev-guest")}, {"channel", 0}, {"imei", "dev-guest"}});
     EXPECT_EQ(1, again["id_verify_state"]);
     EXPECT_EQ(74, again["age"]);
 }

@@ -28,6 +28,8 @@ void ServerFixture::SetUp() {
     settings_.signingSecret = kTestSecret;
     settings_.switches = server::DefaultSwitches();
     settings_.workerThreads = 8;
+    // Every test client comes from the loopback address.
+    settings_.connectionsPerAddress = 256;
     Configure(settings_);
     StartServer();
 }

@@ -1,0 +1,71 @@
+#include "server/storage/GroupCommit.h"
+
+#include <vector>
+
+#include "server/storage/StorageError.h"
+
+namespace server {
+
+GroupCommit::GroupCommit(SqliteDatabase& db, std::mutex& dbMutex)
+    : db_(db), dbMutex_(dbMutex), writer_([this] { Loop(); }) {}
+
+GroupCommit::~GroupCommit() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    writer_.join();
+}
+
+void GroupCommit::Run(const std::function<void()>& work) {
+    Job job;
+    job.work = &work;
+    std::unique_lock lock(mutex_);
+    if (stopping_) throw StorageError("the store is closing");
+    queue_.push_back(&job);
+    wake_.notify_one();
+    done_.wait(lock, [&job] { return job.done; });
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+void GroupCommit::Loop() {
+    std::vector<Job*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            batch.assign(queue_.begin(), queue_.end());
+            queue_.clear();
+        }
+        {
+            std::lock_guard dbLock(dbMutex_);
+            try {
+                SqliteTransaction transaction(db_);
+                for (Job* job : batch) {
+                    try {
+                        (*job->work)();
+                    } catch (...) {
+                        // A failed statement undoes only itself; the others still commit.
+                        job->error = std::current_exception();
+                    }
+                }
+                transaction.Commit();
+            } catch (...) {
+                const std::exception_ptr failure = std::current_exception();
+                for (Job* job : batch) {
+                    if (!job->error) job->error = failure;
+                }
+            }
+        }
+        {
+            std::lock_guard lock(mutex_);
+            for (Job* job : batch) job->done = true;
+        }
+        done_.notify_all();
+        batch.clear();
+    }
+}
+
+}  // namespace server
