@@ -13,6 +13,9 @@ void RefusalLog::SetLimit(int linesPerInterval, std::chrono::milliseconds interv
     std::lock_guard lock(mutex_);
     linesPerInterval_ = linesPerInterval;
     interval_ = interval;
+    intervalStart_ = std::chrono::steady_clock::now();
+    written_ = 0;
+    suppressed_ = 0;
 }
 
 void RefusalLog::Warn(const std::string& line) {

@@ -14,7 +14,7 @@ public:
 
     void Warn(const std::string& line);
 
-    // Lines allowed per interval; tests narrow them.
+    // Lines allowed per interval; starts a new interval.
     void SetLimit(int linesPerInterval, std::chrono::milliseconds interval);
 
 private:

@@ -112,5 +112,19 @@ TEST_F(CrashTest, RefusesToStartWithBrokenSettings) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
 }
 
+TEST(ProgramTest, HelpExplainsTheOptionsAndTheSettingsItNeeds) {
+    const std::string command = std::string(GAME_SERVER_PROGRAM) + " --help";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    std::string text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "help is no error";
+    for (const char* mentioned : {"--config", "--port", "--db", "keyRequestNonce", "signingSecret", "README"}) {
+        EXPECT_NE(std::string::npos, text.find(mentioned)) << mentioned;
+    }
+}
+
 }  // namespace
 }  // namespace servertest
