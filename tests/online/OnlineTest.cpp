@@ -115,7 +115,11 @@ void OnlineTest::StartServer() {
     auto storage = std::make_unique<ObservedStorage>(
         std::make_unique<server::SqliteStorage>(settings_.databasePath, settings_.sqliteSynchronous));
     storage_ = storage.get();
-    gameServer_ = std::make_unique<server::GameServer>(settings_, std::move(storage));
+    gameServer_ = std::make_unique<server::GameServer>(settings_, std::move(storage), [this] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                   .count() +
+               serverClockAhead_.load();
+    });
     std::string error;
     ASSERT_TRUE(gameServer_->Start(error)) << error;
     port_ = gameServer_->Port();
