@@ -12,19 +12,28 @@ constexpr std::string_view kGuestPrefix = "$blake2b$";
 
 bool IsGuestHash(std::string_view hash) { return hash.substr(0, kGuestPrefix.size()) == kGuestPrefix; }
 
-// Releases the slot however the hashing ends.
-class Slot {
+}  // namespace
+
+// Holds one of the gate's slots while a hash runs, however it ends.
+class HashSlot {
 public:
-    explicit Slot(std::counting_semaphore<64>& slots) : slots_(slots) { slots_.acquire(); }
-    ~Slot() { slots_.release(); }
-    Slot(const Slot&) = delete;
-    Slot& operator=(const Slot&) = delete;
+    explicit HashSlot(PasswordHashGate& gate) : gate_(gate) {
+        gate_.slots_.acquire();
+        const int running = ++gate_.running_;
+        int peak = gate_.peak_.load();
+        while (running > peak && !gate_.peak_.compare_exchange_weak(peak, running)) {
+        }
+    }
+    ~HashSlot() {
+        --gate_.running_;
+        gate_.slots_.release();
+    }
+    HashSlot(const HashSlot&) = delete;
+    HashSlot& operator=(const HashSlot&) = delete;
 
 private:
-    std::counting_semaphore<64>& slots_;
+    PasswordHashGate& gate_;
 };
-
-}  // namespace
 
 std::optional<std::string> HashPassword(std::string_view password) {
     engine::crypto::EnsureSodium();
@@ -58,13 +67,13 @@ bool VerifyPassword(std::string_view hash, std::string_view password) {
 }
 
 std::optional<std::string> PasswordHashGate::Hash(std::string_view password) {
-    Slot slot(slots_);
+    HashSlot slot(*this);
     return HashPassword(password);
 }
 
 bool PasswordHashGate::Verify(std::string_view hash, std::string_view password) {
     if (IsGuestHash(hash)) return VerifyPassword(hash, password);
-    Slot slot(slots_);
+    HashSlot slot(*this);
     return VerifyPassword(hash, password);
 }
 
