@@ -139,6 +139,8 @@ void BM_SaveDataAgainstEcho4K(benchmark::State& state) {
     std::vector<std::int64_t> reqTimes(kClients, 638400000000000000LL);
     const httplib::Headers headers{{"appver", "1.0.0"}, {"channel", "0"}, {"language", "1"}};
     const std::string echoBody(4096, 'e');
+    // Escaped once: the client's own writing is not what is measured.
+    const std::string slotJson = nlohmann::json(kSlotText).dump();
 
     // Each client takes a key and signs in once, outside the timing.
     auto prepare = [&](int c, httplib::Client& http) {
@@ -168,7 +170,7 @@ void BM_SaveDataAgainstEcho4K(benchmark::State& state) {
         const auto& key = keys[static_cast<std::size_t>(c)];
         const std::string text = "{\"uid\":" + std::to_string(uids[static_cast<std::size_t>(c)]) +
                                  ",\"imei\":\"bench-device-" + std::to_string(c) + "\",\"type\":5,\"data\":" +
-                                 nlohmann::json(kSlotText).dump() +
+                                 slotJson +
                                  ",\"req_time\":" + std::to_string(++reqTimes[static_cast<std::size_t>(c)]) + "}";
         const auto result = http.Post("/saveData", headers, *engine::crypto::SealRequestText(key, text),
                                       "application/octet-stream");

@@ -1,5 +1,8 @@
 #include "server/storage/SqliteStorage.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstring>
 
 #include "server/storage/StorageError.h"
@@ -54,6 +57,8 @@ CREATE TABLE IF NOT EXISTS save_slots (
 DROP TABLE IF EXISTS cipher_sessions;
 )sql";
 
+constexpr auto kCheckpointEvery = std::chrono::milliseconds(200);
+
 // Player ids start at 10001 so that they never look like a count or a flag.
 constexpr const char* kFirstUid = R"sql(
 INSERT INTO sqlite_sequence (name, seq)
@@ -105,9 +110,27 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, const std::strin
     readDb_ = std::make_unique<SqliteDatabase>(file, synchronous);
     r_ = std::make_unique<Statements>(readDb_->Handle());
     commits_ = std::make_unique<GroupCommit>(db_, mutex_);
+    db_.Exec("PRAGMA wal_autocheckpoint=0");
+    checkpointDb_ = std::make_unique<SqliteDatabase>(file, synchronous);
+    checkpointer_ = std::thread([this] {
+        std::unique_lock lock(checkpointMutex_);
+        while (!closing_) {
+            checkpointWake_.wait_for(lock, kCheckpointEvery, [this] { return closing_; });
+            lock.unlock();
+            // Passive: copies what no reader still needs and never blocks a writer.
+            sqlite3_wal_checkpoint_v2(checkpointDb_->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    });
 }
 
 SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        closing_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
     // The writer finishes what is queued before the statements go.
     commits_.reset();
 }

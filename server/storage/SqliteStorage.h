@@ -5,7 +5,9 @@
 // Cipher sessions are held in memory, never written to the file.
 #include <filesystem>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <unordered_map>
 
@@ -62,6 +64,13 @@ private:
     std::unique_ptr<SqliteDatabase> readDb_;
     std::unique_ptr<Statements> r_;
     std::unique_ptr<GroupCommit> commits_;
+    // Copies the log into the database file on a thread and connection of its
+    // own, so that no commit waits for it.
+    std::unique_ptr<SqliteDatabase> checkpointDb_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool closing_ = false;
+    std::thread checkpointer_;
     std::mutex sessionMutex_;
     std::unordered_map<engine::crypto::KeyId, CipherSession, KeyIdHash> sessions_;
 };
