@@ -76,8 +76,8 @@ public:
 
     void Start() { WaitForRequest(); }
 
-    // From any thread: ends the connection unless a worker is serving it, in
-    // which case it ends after the answer.
+    // From any thread: ends the connection unless it is being served or
+    // answered, in which case it ends once the answer is written.
     void CloseUnlessServing() {
         net::post(socket_.get_executor(), [self = shared_from_this()] {
             if (!self->serving_) self->Close();
@@ -101,6 +101,29 @@ private:
         parser_->body_limit(server_.limits.maxBodyBytes);
         parser_->header_limit(kHeaderLimit);
         Arm(server_.limits.requestDeadline);
+        http::async_read_header(socket_, buffer_, *parser_,
+                                [self = shared_from_this()](const error_code& ec, std::size_t) {
+                                    if (ec) return self->OnRead(ec);
+                                    self->OnHeader();
+                                });
+    }
+
+    // A client that asks before sending its body is told to go on; the
+    // deadline still runs from the request's first byte.
+    void OnHeader() {
+        const auto expect = parser_->get().find(http::field::expect);
+        if (expect == parser_->get().end() || !boost::beast::iequals(expect->value(), "100-continue")) {
+            return ReadBody();
+        }
+        static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        net::async_write(socket_, net::buffer(kContinue),
+                         [self = shared_from_this()](const error_code& ec, std::size_t) {
+                             if (ec) return self->OnRead(ec);
+                             self->ReadBody();
+                         });
+    }
+
+    void ReadBody() {
         http::async_read(socket_, buffer_, *parser_, [self = shared_from_this()](const error_code& ec, std::size_t) {
             self->OnRead(ec);
         });
@@ -110,6 +133,7 @@ private:
         timer_.cancel();
         if (ec == http::error::body_limit) {
             RefusalLog::Instance().Warn("[server] body over the limit from " + address_);
+            serving_ = true;
             return Answer({413, "body too large", "text/plain"}, false);
         }
         if (ec) {
@@ -142,7 +166,6 @@ private:
                 outcome = {500, "internal error", "text/plain"};
             }
             net::post(self->socket_.get_executor(), [self, outcome = std::move(outcome)]() mutable {
-                self->serving_ = false;
                 self->Answer(std::move(outcome), self->keepAlive_);
             });
         });
@@ -161,7 +184,8 @@ private:
         http::async_write(socket_, response_,
                           [self = shared_from_this(), keepAlive](const error_code& ec, std::size_t) {
                               self->timer_.cancel();
-                              if (ec || !keepAlive) return self->Close();
+                              self->serving_ = false;
+                              if (ec || !keepAlive || self->server_.stopping) return self->Close();
                               self->WaitForRequest();
                           });
     }

@@ -161,6 +161,20 @@ TEST_F(DeadlineTest, AKeptAliveConnectionMayWaitUpToItsIdleLimit) {
     EXPECT_EQ(2u, count) << answers;
 }
 
+TEST_F(DeadlineTest, AClientThatAsksBeforeSendingItsBodyIsToldToGoOn) {
+    RawConnection asking(port_);
+    ASSERT_TRUE(asking.Send("POST /getCipher HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nExpect: 100-continue\r\n"
+                            "Connection: close\r\n\r\n"));
+    std::string seen;
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (seen.find("100 Continue") == std::string::npos && Clock::now() < until) {
+        seen += asking.ReadAll(std::chrono::milliseconds(50));
+    }
+    EXPECT_NE(std::string::npos, seen.find("HTTP/1.1 100 Continue")) << seen;
+    ASSERT_TRUE(asking.Send("{}"));
+    EXPECT_NE(std::string::npos, asking.ReadAll(std::chrono::seconds(5)).find("HTTP/1.1 400")) << "then answered";
+}
+
 class AddressCapTest : public ServerFixture {
 protected:
     void Configure(server::ServerSettings& settings) override { settings.connectionsPerAddress = 4; }
