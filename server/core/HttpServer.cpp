@@ -40,7 +40,8 @@ int IoThreadCount() {
 }  // namespace
 
 struct HttpServer::Impl {
-    Impl(HttpLimits l, Handler h) : limits(l), handler(std::move(h)), workers(static_cast<std::size_t>(l.workerThreads)) {}
+    Impl(HttpLimits l, Handler h)
+        : limits(l), handler(std::move(h)), workers(static_cast<std::size_t>(l.workerThreads)) {}
 
     HttpLimits limits;
     Handler handler;

@@ -173,7 +173,8 @@ void OnlineTest::Settle() {
 
 int OnlineTest::SignInGuest() {
     std::string answer;
-    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), ServerManager::GuestSecret(), [&answer](const std::string& text) { answer = text; });
+    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), ServerManager::GuestSecret(),
+                              [&answer](const std::string& text) { answer = text; });
     EXPECT_TRUE(Pump([&answer] { return !answer.empty(); })) << "no sign-in answer";
     const auto parsed = engine::json::Parse(answer);
     const std::optional<std::int32_t> uid = parsed ? engine::json::GetInt32(*parsed, "uid") : std::nullopt;

@@ -124,8 +124,10 @@ TEST_F(TransportTest, TwoRequestsBeforeAnyKeyFetchTwoKeysAndEachIsAnsweredWithIt
     storage_->HoldNextRequest();
     std::optional<std::string> first;
     std::optional<std::string> second;
-    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), ServerManager::GuestSecret(), [&first](const std::string& t) { first = t; });
-    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), ServerManager::GuestSecret(), [&second](const std::string& t) { second = t; });
+    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), ServerManager::GuestSecret(),
+                              [&first](const std::string& t) { first = t; });
+    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), ServerManager::GuestSecret(),
+                              [&second](const std::string& t) { second = t; });
 
     ASSERT_TRUE(Pump([this] { return storage_->RequestKeyIds().size() == 1; }));
     const std::vector<engine::crypto::CipherKey> issued = storage_->IssuedKeys();

@@ -77,7 +77,8 @@ public:
             const std::string head = kRequestHead;
             for (std::size_t i = 0; !stop_ && i < head.size() + 4096; ++i) {
                 if (!connection_.Send(i < head.size() ? head.substr(i, 1) : "x")) return;
-                for (auto slept = std::chrono::milliseconds(0); !stop_ && slept < every; slept += std::chrono::milliseconds(10)) {
+                for (auto slept = std::chrono::milliseconds(0); !stop_ && slept < every;
+                     slept += std::chrono::milliseconds(10)) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
             }
