@@ -21,11 +21,13 @@ GroupCommit::~GroupCommit() {
 void GroupCommit::Run(const std::function<void()>& work) {
     Job job;
     job.work = &work;
-    std::unique_lock lock(mutex_);
-    if (stopping_) throw StorageError("the store is closing");
-    queue_.push_back(&job);
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) throw StorageError("the store is closing");
+        queue_.push_back(&job);
+    }
     wake_.notify_one();
-    done_.wait(lock, [&job] { return job.done; });
+    job.done.acquire();
     if (job.error) std::rethrow_exception(job.error);
 }
 
@@ -59,11 +61,8 @@ void GroupCommit::Loop() {
                 }
             }
         }
-        {
-            std::lock_guard lock(mutex_);
-            for (Job* job : batch) job->done = true;
-        }
-        done_.notify_all();
+        // A released job may be gone at once: nothing touches it afterwards.
+        for (Job* job : batch) job->done.release();
         batch.clear();
     }
 }

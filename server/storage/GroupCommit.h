@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 
 #include "server/storage/SqliteDatabase.h"
@@ -29,10 +30,12 @@ public:
     void Run(const std::function<void()>& work);
 
 private:
+    // Lives on its caller's stack until the writer releases it.
     struct Job {
         const std::function<void()>* work = nullptr;
         std::exception_ptr error;
-        bool done = false;
+        // Each caller is woken alone, not every waiter at every commit.
+        std::binary_semaphore done{0};
     };
 
     void Loop();
@@ -41,7 +44,6 @@ private:
     std::mutex& dbMutex_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
     std::deque<Job*> queue_;
     bool stopping_ = false;
     std::thread writer_;
