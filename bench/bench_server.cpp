@@ -44,6 +44,8 @@ struct BenchServer {
         s.signingSecret = kSecret;
         s.switches = server::DefaultSwitches();
         s.workerThreads = 64;
+        // Every client of the benchmark comes from the loopback address.
+        s.connectionsPerAddress = 1024;
         s.benchEcho = true;
         std::string error;
         game = server::MakeSqliteGameServer(s, error);
