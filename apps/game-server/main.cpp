@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") return Help();
+        if (arg != "--config" && arg != "--port" && arg != "--db") return Usage("unknown option " + std::string(arg));
         if (i + 1 >= argc) return Usage("missing value for " + std::string(arg));
         const std::string_view value = argv[++i];
         if (arg == "--config") {
