@@ -112,9 +112,4 @@ std::vector<engine::crypto::KeyId> SessionTable::TakeExpired(std::int64_t now) {
     return std::exchange(expired_, {});
 }
 
-std::size_t SessionTable::Count() {
-    std::lock_guard lock(mutex_);
-    return entries_.size();
-}
-
 }  // namespace server

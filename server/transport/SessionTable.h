@@ -45,8 +45,6 @@ public:
     // sweep interval; the caller forgets their keys.
     std::vector<engine::crypto::KeyId> TakeExpired(std::int64_t now);
 
-    std::size_t Count();
-
 private:
     struct KeyHash {
         std::size_t operator()(const engine::crypto::KeyId& id) const;
