@@ -1,9 +1,9 @@
 #include "server/account/AccountRoutes.h"
 
-#include "engine/base/LogSink.h"
 #include <ctime>
 #include <memory>
 
+#include "engine/base/LogSink.h"
 #include "server/account/PasswordHash.h"
 #include "server/account/SignInIdentity.h"
 #include "server/account/SignInThrottle.h"
@@ -100,8 +100,8 @@ std::optional<ordered_json> CheckSecret(ServerContext& context, SignInGuards& gu
     const std::int64_t until = std::max(guards.accounts.BlockedUntil(accountKey, request.now),
                                         guards.addresses.BlockedUntil(addressKey, request.now));
     if (until > 0) {
-        RefusalLog::Instance().Warn("[server] sign-in refused: too many failures, " + accountKey.substr(0, 8) +
-                                    "... from " + addressKey);
+        RefusalLog::Instance().Warn("[server] sign-in refused: too many failures of a " + resolved.identity.kind +
+                                    " or from " + addressKey);
         ordered_json answer = Answer(kLoginReject, r.logintype, resolved.openid, "too many failed sign-ins");
         answer["unlock_time"] = LocalTimeText(until, context.settings.playTime.utcOffsetMinutes);
         return answer;
