@@ -46,11 +46,15 @@ void GroupCommit::Loop() {
             try {
                 SqliteTransaction transaction(db_);
                 for (Job* job : batch) {
+                    // Each job is all or nothing; a failed one leaves the others to commit.
+                    db_.Exec("SAVEPOINT job");
                     try {
                         (*job->work)();
+                        db_.Exec("RELEASE job");
                     } catch (...) {
-                        // A failed statement undoes only itself; the others still commit.
                         job->error = std::current_exception();
+                        db_.Exec("ROLLBACK TO job");
+                        db_.Exec("RELEASE job");
                     }
                 }
                 transaction.Commit();

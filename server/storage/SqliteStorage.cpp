@@ -242,11 +242,14 @@ std::optional<PlayerRecord> SqliteStorage::FindPlayer(std::int32_t uid) {
     return p;
 }
 
+// Every heartbeat writes the play time: it shares the saves' commits instead
+// of taking a sync of its own.
 void SqliteStorage::SavePlayTime(std::int32_t uid, const PlayTime& t) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(s_->savePlayTime);
-    use->Bind(1, uid).Bind(2, t.lastSeen).Bind(3, t.day).Bind(4, t.todaySeconds).Bind(5, t.totalSeconds);
-    use->Run();
+    commits_->Run([&] {
+        StatementUse use(s_->savePlayTime);
+        use->Bind(1, uid).Bind(2, t.lastSeen).Bind(3, t.day).Bind(4, t.todaySeconds).Bind(5, t.totalSeconds);
+        use->Run();
+    });
 }
 
 void SqliteStorage::SaveRealName(std::int32_t uid, const RealNameState& r) {
