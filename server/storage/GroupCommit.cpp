@@ -7,7 +7,12 @@
 namespace server {
 
 GroupCommit::GroupCommit(SqliteDatabase& db, std::mutex& dbMutex)
-    : db_(db), dbMutex_(dbMutex), writer_([this] { Loop(); }) {}
+    : db_(db),
+      dbMutex_(dbMutex),
+      savepoint_(db.Handle(), "SAVEPOINT job"),
+      release_(db.Handle(), "RELEASE job"),
+      rollback_(db.Handle(), "ROLLBACK TO job"),
+      writer_([this] { Loop(); }) {}
 
 GroupCommit::~GroupCommit() {
     {
@@ -47,14 +52,14 @@ void GroupCommit::Loop() {
                 SqliteTransaction transaction(db_);
                 for (Job* job : batch) {
                     // Each job is all or nothing; a failed one leaves the others to commit.
-                    db_.Exec("SAVEPOINT job");
+                    StatementUse(savepoint_)->Run();
                     try {
                         (*job->work)();
-                        db_.Exec("RELEASE job");
+                        StatementUse(release_)->Run();
                     } catch (...) {
                         job->error = std::current_exception();
-                        db_.Exec("ROLLBACK TO job");
-                        db_.Exec("RELEASE job");
+                        StatementUse(rollback_)->Run();
+                        StatementUse(release_)->Run();
                     }
                 }
                 transaction.Commit();

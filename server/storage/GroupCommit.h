@@ -42,6 +42,10 @@ private:
 
     SqliteDatabase& db_;
     std::mutex& dbMutex_;
+    // Prepared once: the writer runs them around every job.
+    SqliteStatement savepoint_;
+    SqliteStatement release_;
+    SqliteStatement rollback_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job*> queue_;
