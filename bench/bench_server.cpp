@@ -1,6 +1,8 @@
-// Enciphered "saveData" of a 4 KB slot from 32 concurrent clients against the
-// same server's plain echo of 4 KB: throughput, p50 and p99 latency, and the
-// ratio of the two throughputs (printed at the end).
+// Enciphered "saveData" of a 4 KB slot from 32 concurrent keep-alive clients
+// against the same server's plain echo of 4 KB, side by side: each round runs
+// an echo burst and then a save burst on one server, so both see the same
+// machine load. Reports throughput, p50 and p99 latency of each and the ratio
+// of the throughputs, for full and for normal sync.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -42,6 +44,8 @@ struct BenchServer {
         s.signingSecret = kSecret;
         s.switches = server::DefaultSwitches();
         s.workerThreads = 64;
+        // Every client of the benchmark comes from the loopback address.
+        s.connectionsPerAddress = 1024;
         s.benchEcho = true;
         s.rules.tablesFolder = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets/Data/Table";
         std::string error;
@@ -106,16 +110,6 @@ Burst RunBurst(int perClient, const std::function<void(int client, httplib::Clie
     return burst;
 }
 
-void Report(benchmark::State& state, const std::string& name, std::vector<double>& latencies, double seconds) {
-    std::sort(latencies.begin(), latencies.end());
-    const auto at = [&](double q) { return latencies[static_cast<std::size_t>(q * (latencies.size() - 1))]; };
-    const double rps = static_cast<double>(latencies.size()) / seconds;
-    state.counters["req_per_s"] = rps;
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    gThroughput[name] = rps;
-}
-
 const std::string kSlotText = [] {
     std::string text = "{\"collectList\":[";
     while (text.size() < 4096 - 2) text += "{\"storyId\":1,\"count\":2}";
@@ -123,35 +117,33 @@ const std::string kSlotText = [] {
     return text + "]}";
 }();
 
-void BM_PlainEcho4K(benchmark::State& state) {
-    BenchServer bench("FULL");
-    const std::string body(4096, 'e');
-    std::vector<double> all;
+struct Figures {
+    std::vector<double> latenciesUs;
     double seconds = 0;
-    for (auto _ : state) {
-        Burst burst = RunBurst(
-            static_cast<int>(state.range(0)), [](int, httplib::Client&) {},
-            [&](int, httplib::Client& http) {
-                const auto result = http.Post("/echo", body, "application/octet-stream");
-                if (!result) std::fprintf(stderr, "echo: %s\n", httplib::to_string(result.error()).c_str());
-                else if (result->status != 200) std::fprintf(stderr, "echo status %d\n", result->status);
-                return result && result->status == 200 && result->body.size() == body.size();
-            },
-            bench.game->Port());
-        state.SetIterationTime(burst.seconds);
+    void Add(Burst& burst) {
+        latenciesUs.insert(latenciesUs.end(), burst.latenciesUs.begin(), burst.latenciesUs.end());
         seconds += burst.seconds;
-        all.insert(all.end(), burst.latenciesUs.begin(), burst.latenciesUs.end());
     }
-    Report(state, "echo", all, seconds);
-}
+    double Rps() const { return static_cast<double>(latenciesUs.size()) / seconds; }
+    double At(double q) {
+        std::sort(latenciesUs.begin(), latenciesUs.end());
+        return latenciesUs[static_cast<std::size_t>(q * static_cast<double>(latenciesUs.size() - 1))];
+    }
+};
 
-void BM_EncipheredSaveData4K(benchmark::State& state) {
+void BM_SaveDataAgainstEcho4K(benchmark::State& state) {
+    const int perClient = static_cast<int>(state.range(0));
     const std::string synchronous = state.range(1) == 0 ? "FULL" : "NORMAL";
     BenchServer bench(synchronous);
     engine::crypto::Configure({kSecret});
     std::vector<engine::crypto::CipherKey> keys(kClients);
     std::vector<std::int32_t> uids(kClients);
+    // The client's clock in ticks: every save of a slot is later than the last.
+    std::vector<std::int64_t> reqTimes(kClients, 638400000000000000LL);
     const httplib::Headers headers{{"appver", "1.0.0"}, {"channel", "0"}, {"language", "1"}};
+    const std::string echoBody(4096, 'e');
+    // Escaped once: the client's own writing is not what is measured.
+    const std::string slotJson = nlohmann::json(kSlotText).dump();
 
     // Each client takes a key and signs in once, outside the timing.
     auto prepare = [&](int c, httplib::Client& http) {
@@ -168,7 +160,8 @@ void BM_EncipheredSaveData4K(benchmark::State& state) {
         std::copy(bytes.begin(), bytes.end(), keys[static_cast<std::size_t>(c)].begin());
         const std::string device = "bench-device-" + std::to_string(c);
         const std::string auth = "{\"logintype\":2,\"openid\":\"\",\"auth_code\":\"\",\"account\":\"" + device +
-                                 "\",\"password\":\"" + device + "\",\"channel\":0,\"imei\":\"" + device + "\"}";
+                                 "\",\"password\":\"guest secret of " + device + "\",\"channel\":0,\"imei\":\"" +
+                                 device + "\"}";
         const auto reply = http.Post("/channelAuth", headers,
                                      *engine::crypto::SealRequestText(keys[static_cast<std::size_t>(c)], auth),
                                      "application/octet-stream");
@@ -176,33 +169,44 @@ void BM_EncipheredSaveData4K(benchmark::State& state) {
             *engine::crypto::OpenAnswerText(keys[static_cast<std::size_t>(c)], reply->body));
         uids[static_cast<std::size_t>(c)] = answer["uid"].get<std::int32_t>();
     };
-    auto exchange = [&](int c, httplib::Client& http) {
+    auto save = [&](int c, httplib::Client& http) {
         const auto& key = keys[static_cast<std::size_t>(c)];
         const std::string text = "{\"uid\":" + std::to_string(uids[static_cast<std::size_t>(c)]) +
                                  ",\"imei\":\"bench-device-" + std::to_string(c) + "\",\"type\":5,\"data\":" +
-                                 nlohmann::json(kSlotText).dump() + ",\"req_time\":638400000000000000}";
+                                 slotJson +
+                                 ",\"req_time\":" + std::to_string(++reqTimes[static_cast<std::size_t>(c)]) + "}";
         const auto result = http.Post("/saveData", headers, *engine::crypto::SealRequestText(key, text),
                                       "application/octet-stream");
         if (!result || result->status != 200) return false;
         const auto answer = engine::crypto::OpenAnswerText(key, result->body);
         return answer && *answer == "{\"result\":0}";
     };
+    auto echo = [&](int, httplib::Client& http) {
+        const auto result = http.Post("/echo", echoBody, "application/octet-stream");
+        return result && result->status == 200 && result->body.size() == echoBody.size();
+    };
 
-    std::vector<double> all;
-    double seconds = 0;
+    Figures echoes;
+    Figures saves;
     for (auto _ : state) {
-        Burst burst = RunBurst(static_cast<int>(state.range(0)), prepare, exchange, bench.game->Port());
-        state.SetIterationTime(burst.seconds);
-        seconds += burst.seconds;
-        all.insert(all.end(), burst.latenciesUs.begin(), burst.latenciesUs.end());
+        Burst echoBurst = RunBurst(perClient, prepare, echo, bench.game->Port());
+        Burst saveBurst = RunBurst(perClient, prepare, save, bench.game->Port());
+        state.SetIterationTime(echoBurst.seconds + saveBurst.seconds);
+        echoes.Add(echoBurst);
+        saves.Add(saveBurst);
     }
-    Report(state, "save-" + synchronous, all, seconds);
+    state.counters["echo_req_per_s"] = echoes.Rps();
+    state.counters["echo_p99_us"] = echoes.At(0.99);
+    state.counters["save_req_per_s"] = saves.Rps();
+    state.counters["save_p50_us"] = saves.At(0.50);
+    state.counters["save_p99_us"] = saves.At(0.99);
+    state.counters["ratio"] = saves.Rps() / echoes.Rps();
+    gThroughput["save-" + synchronous] = saves.Rps() / echoes.Rps();
 }
 
-BENCHMARK(BM_PlainEcho4K)->Arg(500)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncipheredSaveData4K)
-    ->Args({200, 0})
-    ->Args({200, 1})
+BENCHMARK(BM_SaveDataAgainstEcho4K)
+    ->Args({300, 0})
+    ->Args({300, 1})
     ->ArgNames({"per_client", "normal_sync"})
     ->UseManualTime()
     ->Iterations(3)
@@ -216,11 +220,8 @@ int main(int argc, char** argv) {
     engine::LogSink::SetMuted(true);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const auto echo = gThroughput.find("echo");
-    if (echo != gThroughput.end()) {
-        for (const auto& [name, rps] : gThroughput) {
-            if (name != "echo") std::printf("%s / echo throughput ratio: %.3f\n", name.c_str(), rps / echo->second);
-        }
+    for (const auto& [name, ratio] : gThroughput) {
+        std::printf("%s / echo throughput ratio: %.3f\n", name.c_str(), ratio);
     }
     return 0;
 }

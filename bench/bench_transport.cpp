@@ -79,7 +79,8 @@ struct Client {
         app->Step();
 
         std::string answer;
-        server->ChannelAuthLogin(2, "", "", GameSetting::IMEI(), "", [&answer](const std::string& t) { answer = t; });
+        server->ChannelAuthLogin(2, "", "", GameSetting::IMEI(), ServerManager::GuestSecret(),
+                                 [&answer](const std::string& t) { answer = t; });
         while (answer.empty()) app->Step();
         const auto parsed = engine::json::Parse(answer);
         server->UID = parsed ? engine::json::GetInt32(*parsed, "uid").value_or(0) : 0;

@@ -15,6 +15,10 @@ endif()
 if(WOODCARVER_SANITIZE_THREAD)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+  # The sanitizer cannot follow the network library's bare fences; with them
+  # off, the library orders its handlers through its mutexes alone, which the
+  # sanitizer sees.
+  add_compile_definitions(BOOST_ASIO_DISABLE_FENCED_BLOCK)
 endif()
 if(WOODCARVER_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -1,14 +1,10 @@
 // game-server [--config FILE] [--port N] [--db FILE]
 // game-server [--config FILE] [--db FILE] mail|code|ledger|help ...
-//
-// Settings come from FILE, else $GAME_SERVER_CONFIG, else the
-// game-server.conf.json beside the program. $GAME_SERVER_PORT and
-// $GAME_SERVER_DB override the file, the options override both. Port 0 takes
-// any free port; the log line "listening on ..." names it. SIGINT and SIGTERM
-// stop the server after the requests in progress. The operator commands
-// (OperatorCommands.h) work on the same database and exit.
+// --help explains. The operator commands (OperatorCommands.h) work on the
+// same database and exit.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -42,11 +38,48 @@ std::optional<int> ParsePort(std::string_view text) {
     return port;
 }
 
+constexpr const char* kUsage =
+    "usage: game-server [--config FILE] [--port N] [--db FILE]\n"
+    "       game-server [--config FILE] [--db FILE] mail|code|ledger|help ...\n";
+
 int Usage(const std::string& problem) {
-    std::cerr << "game-server: " << problem
-              << "\nusage: game-server [--config FILE] [--port N] [--db FILE]"
-                 "\n       game-server [--config FILE] [--db FILE] mail|code|ledger|help ...\n";
+    std::cerr << "game-server: " << problem << "\n" << kUsage << "try game-server --help\n";
     return 2;
+}
+
+int Help() {
+    std::cout << kUsage << R"(
+The game's server: the switches, the key request and the enciphered game
+requests over HTTP, every player in one SQLite file.
+
+  --config FILE  settings file (default: $GAME_SERVER_CONFIG, else
+                 game-server.conf.json beside the program)
+  --port N       port to listen on, 0 for any free one (default: the
+                 settings' "port"; $GAME_SERVER_PORT overrides it)
+  --db FILE      database file (default: the settings' "databasePath",
+                 else $XDG_DATA_HOME/woodcarver-server/game-server.db;
+                 $GAME_SERVER_DB overrides it)
+  -h, --help     this text
+
+Operator commands (server/README.md): mail, code and ledger work on the
+settings' database and exit; "game-server help" lists their options.
+
+The settings file must name "keyRequestNonce" and "signingSecret", the
+same values the client is built with; server/README.md lists every setting.
+The log line "listening on http://..." names the port. SIGINT or SIGTERM
+stop the server once the requests being served have answered.
+)";
+    return 0;
+}
+
+// Every open connection takes a descriptor; the usual soft limit of 1024
+// would cap the players long before the server's own limits do.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 std::filesystem::path ProgramFolder() {
@@ -63,12 +96,13 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") return Usage("help");
+        if (arg == "--help" || arg == "-h") return Help();
         if (IsOperatorCommand(std::string(arg))) {
             options.command = arg;
             options.commandArgs.assign(argv + i + 1, argv + argc);
             break;
         }
+        if (arg != "--config" && arg != "--port" && arg != "--db") return Usage("unknown option " + std::string(arg));
         if (i + 1 >= argc) return Usage("missing value for " + std::string(arg));
         const std::string_view value = argv[++i];
         if (arg == "--config") {
@@ -124,6 +158,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    RaiseDescriptorLimit();
     std::string error;
     std::unique_ptr<server::GameServer> gameServer = server::MakeSqliteGameServer(settings, error);
     if (!gameServer || !gameServer->Start(error)) {

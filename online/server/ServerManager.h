@@ -9,7 +9,9 @@
 // A request's callback gets the deciphered answer, "retry" after a network
 // error or an HTTP status of 400 and above, and "" after a key, cipher or
 // other status failure. The network-error hook hears of every failure but
-// the cipher's.
+// the cipher's. A request the server refuses for an unknown key (403: its
+// session expired or the server restarted) drops the key, so that the next
+// request fetches a new one.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -60,6 +62,11 @@ public:
     // another character.
     static std::optional<std::vector<std::uint8_t>> StringToByteArray(std::string_view hex);
     static std::string ByteArrayToString(std::span<const std::uint8_t> bytes);
+
+    // The guest's sign-in password: a random secret made on the first call
+    // and kept in the credential store under "GuestSecret", so that knowing
+    // the device id is not enough to sign in as its guest.
+    static std::string GuestSecret();
 
     // Account requests: the raw answer goes to the callback.
     void Login(int logintype, const std::string& openid, const std::string& account, const std::string& password,

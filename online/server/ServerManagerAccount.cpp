@@ -1,8 +1,13 @@
 #include "core/settings/GameSetting.h"
+#include "engine/crypto/CipherKey.h"
+#include "engine/io/CredentialStore.h"
+#include "framework/log/Log.h"
 #include "online/server/RequestText.h"
 #include "online/server/ServerManager.h"
 
 namespace {
+
+constexpr std::string_view kGuestSecretKey = "GuestSecret";
 
 int Channel() {
     const GameSetting* settings = GameSetting::Instance();
@@ -10,6 +15,15 @@ int Channel() {
 }
 
 }  // namespace
+
+std::string ServerManager::GuestSecret() {
+    engine::CredentialStore& store = engine::CredentialStore::Default();
+    if (std::optional<std::string> secret = store.Get(kGuestSecretKey); secret && !secret->empty()) return *secret;
+    const engine::crypto::CipherKey random = engine::crypto::NewKey();
+    const std::string secret = engine::crypto::ToHex(random);
+    if (!store.Set(kGuestSecretKey, secret)) Log::E("the guest secret could not be stored; it lasts for this run only");
+    return secret;
+}
 
 // The sign-in and binding answers are read by the screens that asked, which
 // test for "" and "retry" themselves.

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr long kStatusOk = 200;
+// The server knows no session by this key: it never issued it, the session
+// expired, or the server restarted.
+constexpr long kStatusUnknownKey = 403;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -99,6 +102,13 @@ engine::Routine ServerManager::SendAndRecv(std::string request, std::string endp
     co_await exchange;
 
     const engine::HttpResult& result = exchange->Result();
+    if (!result.networkError && result.responseCode == kStatusUnknownKey && cipher == key) {
+        // Held on, the key would fail every later request too; without it the
+        // next request fetches a new one. A key another request has stored
+        // meanwhile stays.
+        cipher.reset();
+        Log::W("the server no longer knows the cipher key; the next request fetches a new one");
+    }
     if (result.networkError || result.IsHttpError()) {
         ReportNetworkError();
         Log::E("send msg error, server return : " + ErrorText(result));

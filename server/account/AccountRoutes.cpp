@@ -1,10 +1,15 @@
 #include "server/account/AccountRoutes.h"
 
+#include <ctime>
+#include <memory>
+
 #include "engine/base/LogSink.h"
 #include "server/account/PasswordHash.h"
 #include "server/account/SignInIdentity.h"
+#include "server/account/SignInThrottle.h"
 #include "server/core/BadRequest.h"
 #include "server/core/Refusal.h"
+#include "server/core/RefusalLog.h"
 #include "server/realname/PlayTimeRules.h"
 #include "server/realname/PlayerActivity.h"
 #include "server/rules/GameRules.h"
@@ -23,6 +28,30 @@ constexpr int kBindIdentityRefused = 1202;
 constexpr int kBindKindNotBindable = 1203;
 
 constexpr std::size_t kMaxPasswordBytes = 128;
+// A guest's secret is made at random by its client.
+constexpr std::size_t kMinGuestSecretBytes = 16;
+constexpr int kLoginReject = 12;
+// Failed sign-ins allowed in a row before the waits begin.
+constexpr int kFreeFailuresPerAccount = 5;
+constexpr int kFreeFailuresPerAddress = 20;
+
+// What sign-ins share across requests.
+struct SignInGuards {
+    explicit SignInGuards(int hashesAtOnce) : hashes(hashesAtOnce) {}
+    PasswordHashGate hashes;
+    SignInThrottle accounts{kFreeFailuresPerAccount};
+    SignInThrottle addresses{kFreeFailuresPerAddress};
+};
+
+// Local time of the players, as the refusal shows it.
+std::string LocalTimeText(std::int64_t unixSeconds, int utcOffsetMinutes) {
+    const std::time_t local = static_cast<std::time_t>(unixSeconds + std::int64_t{utcOffsetMinutes} * 60);
+    std::tm parts{};
+    gmtime_r(&local, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
 
 // Sign-in and binding answers always name the kind and open id, which the
 // client reads for every code.
@@ -46,8 +75,6 @@ struct SignInRequest {
     std::string account;
     std::string password;
     std::string imei;
-    std::optional<std::int32_t> channelVerifyState;
-    std::optional<std::int32_t> channelAge;
 };
 
 // Reads what both requests carry; logintype and openid first so that a
@@ -62,12 +89,68 @@ void ReadSignIn(const RequestFields& f, SignInRequest& r) {
     r.imei = f.Text("imei");
 }
 
-ordered_json ChannelAuth(ServerContext& context, const EnvelopeRequest& request) {
+// The password of an account or the secret of a guest; the account or guest
+// is created with it at its first sign-in.
+std::optional<ordered_json> CheckSecret(ServerContext& context, SignInGuards& guards, const EnvelopeRequest& request,
+                                        const SignInRequest& r, const SignInIdentity& resolved,
+                                        const NewPlayer& newPlayer, std::optional<AccountRecord>& account,
+                                        bool& created) {
+    const bool guest = resolved.kind == SignInKind::Guest;
+    const std::string accountKey = resolved.identity.kind + ":" + resolved.identity.name;
+    const std::string addressKey(request.peerAddress);
+    const std::int64_t until = std::max(guards.accounts.BlockedUntil(accountKey, request.now),
+                                        guards.addresses.BlockedUntil(addressKey, request.now));
+    if (until > 0) {
+        RefusalLog::Instance().Warn("[server] sign-in refused: too many failures of a " + resolved.identity.kind +
+                                    " or from " + addressKey);
+        ordered_json answer = Answer(kLoginReject, r.logintype, resolved.openid, "too many failed sign-ins");
+        answer["unlock_time"] = LocalTimeText(until, context.settings.playTime.utcOffsetMinutes);
+        return answer;
+    }
+    const auto fail = [&](std::string_view reason) -> ordered_json {
+        guards.accounts.Failed(accountKey, request.now);
+        guards.addresses.Failed(addressKey, request.now);
+        RefusalLog::Instance().Warn("[server] sign-in refused from " + addressKey + ": " + std::string(reason));
+        return Answer(RET_INVALID_PASS, r.logintype, resolved.openid, reason);
+    };
+    if (r.password.empty() || r.password.size() > kMaxPasswordBytes) return fail("password not accepted");
+    // A guest's device id is no secret: anyone who knows it would get the player.
+    if (guest && (r.password.size() < kMinGuestSecretBytes || r.password == r.imei)) {
+        return fail("a guest's secret must be its own random text");
+    }
+    const auto hashOf = [&]() -> std::string {
+        if (guest) return HashGuestSecret(r.password);
+        std::optional<std::string> hash = guards.hashes.Hash(r.password);
+        if (!hash) throw StorageError("password hashing failed");
+        return std::move(*hash);
+    };
+
+    account = context.storage.FindAccount(resolved.identity);
+    if (!account) {
+        const SignInRecord record = context.storage.FindOrCreateAccount(resolved.identity, hashOf(), newPlayer);
+        account = record.account;
+        created = record.created;
+        if (created) return std::nullopt;
+    }
+    // A guest kept from before secrets existed takes the first one it shows.
+    if (guest && account->passwordHash.empty()) {
+        if (context.storage.ClaimPasswordHash(resolved.identity, hashOf())) return std::nullopt;
+        account = context.storage.FindAccount(resolved.identity);
+        if (!account) throw StorageError("account vanished during sign-in");
+    }
+    if (!guards.hashes.Verify(account->passwordHash, r.password)) return fail("wrong password");
+    guards.accounts.Succeeded(accountKey);
+    return std::nullopt;
+}
+
+ordered_json ChannelAuth(ServerContext& context, SignInGuards& guards, const EnvelopeRequest& request) {
     SignInRequest r;
     try {
         ReadSignIn(request.fields, r);
-        r.channelVerifyState = request.fields.OptionalInt("id_verify_state");
-        r.channelAge = request.fields.OptionalInt("age");
+        // Read for their form only: no sign-in provider's report is checked
+        // with the provider, so only the server's own check verifies a player.
+        request.fields.OptionalInt("id_verify_state");
+        request.fields.OptionalInt("age");
         request.fields.OptionalText("channel_user_data");
     } catch (const BadRequest& e) {
         return Answer(RET_FAIL, r.logintype, r.openid, e.what());
@@ -79,46 +162,31 @@ ordered_json ChannelAuth(ServerContext& context, const EnvelopeRequest& request)
     if (!resolved) return Answer(RET_LOGIN_FAIL, r.logintype, r.openid, "sign-in identity not accepted");
 
     NewPlayer newPlayer{"", StartingWood(context.settings), request.now};
-    std::string passwordHash;
-    std::optional<AccountRecord> account;
-    if (resolved->kind == SignInKind::Account) {
-        if (r.password.empty() || r.password.size() > kMaxPasswordBytes) {
-            return Answer(RET_INVALID_PASS, r.logintype, resolved->openid, "password not accepted");
-        }
-        newPlayer.nickname = resolved->identity.name;
-        account = context.storage.FindAccount(resolved->identity);
-        if (!account) {
-            std::optional<std::string> hash = HashPassword(r.password);
-            if (!hash) throw StorageError("password hashing failed");
-            passwordHash = std::move(*hash);
-        }
-    } else if (resolved->kind == SignInKind::Guest) {
-        newPlayer.nickname = "Guest login";
-    }
+    if (resolved->kind == SignInKind::Account) newPlayer.nickname = resolved->identity.name;
+    if (resolved->kind == SignInKind::Guest) newPlayer.nickname = "Guest login";
 
+    std::optional<AccountRecord> account;
     bool created = false;
-    if (!account) {
-        const SignInRecord record = context.storage.FindOrCreateAccount(resolved->identity, passwordHash, newPlayer);
+    if (resolved->kind == SignInKind::Channel) {
+        const SignInRecord record = context.storage.FindOrCreateAccount(resolved->identity, "", newPlayer);
         account = record.account;
         created = record.created;
-    }
-    if (resolved->kind == SignInKind::Account && !created && !VerifyPassword(account->passwordHash, r.password)) {
-        engine::LogSink::Write(engine::LogSeverity::Warning,
-                               "[server] sign-in refused: wrong password for uid " + std::to_string(account->uid));
-        return Answer(RET_INVALID_PASS, r.logintype, resolved->openid, "wrong password");
+    } else if (std::optional<ordered_json> refused =
+                   CheckSecret(context, guards, request, r, *resolved, newPlayer, account, created)) {
+        return *refused;
     }
 
     const std::int32_t uid = account->uid;
     auto lock = context.locks.Lock(uid);
     PlayerRecord player = TouchPlayer(context, uid, request.now);
-    // A distribution channel verifies its players itself; its report stands
-    // until the player passes the server's own check.
-    if (r.channelVerifyState && player.realName.birthDate == 0) {
-        player.realName.verified = *r.channelVerifyState == 1;
-        player.realName.channelAge = r.channelAge.value_or(-1);
+    // Only the server's own check leaves a birth date; a verification without
+    // one was taken from a sign-in request's word and does not stand.
+    if (player.realName.birthDate == 0 && (player.realName.verified || player.realName.channelAge != -1)) {
+        player.realName = RealNameState{};
         context.storage.SaveRealName(uid, player.realName);
     }
     context.storage.BindSession(request.session.keyId, uid);
+    context.sessions.SignedIn(request.session.keyId);
 
     const PlayTimeState state = EvaluatePlayTime(context.settings.playTime, player.realName, player.playTime,
                                                  request.now);
@@ -174,8 +242,10 @@ ordered_json BindAccount(ServerContext& context, const EnvelopeRequest& request)
 }  // namespace
 
 EnvelopeRoutes AccountRoutes(ServerContext& context) {
+    auto guards = std::make_shared<SignInGuards>(context.settings.passwordHashesAtOnce);
     return {
-        {"channelAuth", false, [&context](const EnvelopeRequest& r) { return ChannelAuth(context, r); }},
+        {"channelAuth", false,
+         [&context, guards](const EnvelopeRequest& r) { return ChannelAuth(context, *guards, r); }},
         {"bindAccount", false, [&context](const EnvelopeRequest& r) { return BindAccount(context, r); }},
     };
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/core/RequestFields.h"
@@ -18,6 +19,8 @@ struct EnvelopeRequest {
     std::int64_t now;
     // The "language" header: a language number, 0 when absent.
     int language;
+    // The client's network address, for limits kept per address.
+    std::string_view peerAddress;
 };
 
 struct EnvelopeRoute {

@@ -1,17 +1,14 @@
 #include "server/core/GameServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
-#include <atomic>
 #include <charconv>
 #include <chrono>
-#include <thread>
+#include <unordered_map>
 
 #include "engine/base/LogSink.h"
 #include "engine/crypto/Signature.h"
 #include "server/account/AccountRoutes.h"
 #include "server/clock/ClockRoutes.h"
+#include "server/core/HttpServer.h"
 #include "server/identity/IdentityRoute.h"
 #include "server/identity/IdentitySecretFile.h"
 #include "server/realname/RealNameRoutes.h"
@@ -19,6 +16,7 @@
 #include "server/save/SaveRoutes.h"
 #include "server/storage/SqliteStorage.h"
 #include "server/storage/StorageError.h"
+#include "server/tables/GameTables.h"
 #include "server/transport/EnvelopeDispatcher.h"
 #include "server/transport/PlainRoutes.h"
 
@@ -31,26 +29,31 @@ std::int64_t SystemNow() {
         .count();
 }
 
-int HeaderInt(const httplib::Request& request, const char* name) {
-    const std::string value = request.get_header_value(name);
+int LanguageNumber(const std::string& value) {
     int number = 0;
     std::from_chars(value.data(), value.data() + value.size(), number);
     return number;
 }
 
-void Apply(const HttpOutcome& outcome, httplib::Response& response) {
-    response.status = outcome.status;
-    response.set_content(outcome.body, outcome.contentType.c_str());
+HttpLimits LimitsOf(const ServerSettings& s) {
+    HttpLimits limits;
+    limits.maxBodyBytes = s.maxBodyBytes;
+    limits.requestDeadline = std::chrono::seconds(s.requestDeadlineSeconds);
+    limits.keepAliveIdle = std::chrono::seconds(s.keepAliveIdleSeconds);
+    limits.connectionsPerAddress = s.connectionsPerAddress;
+    limits.workerThreads = s.workerThreads;
+    return limits;
 }
 
-// The library listens with a backlog of 5, which drops connections as soon as
-// a few dozen players connect at once; listening again widens it.
-class HttpServer : public httplib::Server {
-public:
-    bool WidenBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
-};
+SessionPolicy PolicyOf(const ServerSettings& s) {
+    SessionPolicy policy;
+    policy.idleSeconds = s.sessionIdleSeconds;
+    policy.unsignedSeconds = s.unsignedKeySeconds;
+    policy.unsignedPerAddress = s.unsignedKeysPerAddress;
+    return policy;
+}
 
-constexpr int kListenBacklog = 1024;
+const HttpOutcome kNotFound{404, "not found", "text/plain"};
 
 }  // namespace
 
@@ -58,50 +61,57 @@ struct GameServer::Impl {
     Impl(ServerSettings s, std::unique_ptr<Storage> st, Clock c)
         : settings(std::move(s)),
           storage(std::move(st)),
-          context{settings, *storage, locks, c ? std::move(c) : Clock(SystemNow)},
-          dispatcher(context) {}
+          sessions(PolicyOf(settings)),
+          context{settings, *storage, locks, c ? std::move(c) : Clock(SystemNow), sessions},
+          dispatcher(context),
+          http(LimitsOf(settings), [this](HttpRequestData& request) { return Serve(request); }) {
+        AddRoutes();
+    }
 
     ServerSettings settings;
     std::unique_ptr<Storage> storage;
     PlayerLocks locks;
+    SessionTable sessions;
     ServerContext context;
     EnvelopeDispatcher dispatcher;
+    // Filled before serving starts and only read afterwards.
+    std::unordered_map<std::string, EnvelopeRoute> routes;
     HttpServer http;
-    std::thread listener;
-    std::atomic<bool> listenEnded{false};
-    int port = 0;
+    bool started = false;
 
     void AddRoutes() {
-        http.Get("/setting", [this](const httplib::Request&, httplib::Response& res) {
-            Apply(AnswerSwitches(settings), res);
-        });
-        http.Post("/getCipher", [this](const httplib::Request& req, httplib::Response& res) {
-            try {
-                Apply(IssueCipherKey(context, req.body), res);
-            } catch (const StorageError& e) {
-                engine::LogSink::Write(engine::LogSeverity::Error, std::string("[server] storage: ") + e.what());
-                Apply({503, "storage unavailable", "text/plain"}, res);
-            }
-        });
-        http.Post("/identityToken", [this](const httplib::Request& req, httplib::Response& res) {
-            Apply(identity::IssueIdentityToken(identity::IdentityTokens(settings.identitySecret), req.body), res);
-        });
-        EnvelopeRoutes routes;
         for (EnvelopeRoutes part : {AccountRoutes(context), SaveRoutes(context), ClockRoutes(context),
                                     RealNameRoutes(context), GameRoutes(context)}) {
-            for (EnvelopeRoute& route : part) routes.push_back(std::move(route));
+            for (EnvelopeRoute& route : part) {
+                std::string path = "/" + route.name;
+                routes.emplace(std::move(path), std::move(route));
+            }
         }
-        for (EnvelopeRoute& route : routes) {
-            const std::string path = "/" + route.name;
-            http.Post(path, [this, route = std::move(route)](const httplib::Request& req, httplib::Response& res) {
-                Apply(dispatcher.Handle(route, req.body, HeaderInt(req, "language")), res);
-            });
+    }
+
+    HttpOutcome Serve(HttpRequestData& request) {
+        if (request.method == "GET") {
+            if (request.path == "/setting") return AnswerSwitches(settings);
+            return kNotFound;
         }
-        if (settings.benchEcho) {
-            http.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-                res.set_content(req.body, "application/octet-stream");
-            });
+        if (request.method != "POST") return kNotFound;
+        if (request.path == "/getCipher") {
+            try {
+                return IssueCipherKey(context, request.body, request.peerAddress);
+            } catch (const StorageError& e) {
+                engine::LogSink::Write(engine::LogSeverity::Error, std::string("[server] storage: ") + e.what());
+                return {503, "storage unavailable", "text/plain"};
+            }
         }
+        if (request.path == "/identityToken") {
+            return identity::IssueIdentityToken(identity::IdentityTokens(settings.identitySecret), request.body);
+        }
+        if (settings.benchEcho && request.path == "/echo") {
+            return {200, std::move(request.body), "application/octet-stream"};
+        }
+        const auto route = routes.find(request.path);
+        if (route == routes.end()) return kNotFound;
+        return dispatcher.Handle(route->second, request.body, LanguageNumber(request.language), request.peerAddress);
     }
 };
 
@@ -112,7 +122,7 @@ GameServer::~GameServer() { Stop(); }
 
 bool GameServer::Start(std::string& error) {
     Impl& s = *impl_;
-    if (s.listener.joinable()) {
+    if (s.started) {
         error = "already started";
         return false;
     }
@@ -120,66 +130,47 @@ bool GameServer::Start(std::string& error) {
         error = "no signing secret";
         return false;
     }
-    const int threads = s.settings.workerThreads;
-    s.http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    s.http.set_payload_max_length(s.settings.maxBodyBytes);
-    s.http.set_keep_alive_max_count(1000);
-    s.http.set_tcp_nodelay(true);
-    s.http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
-        engine::LogSink::Write(engine::LogSeverity::Error, "[server] " + req.path + " failed unexpectedly");
-        res.status = 500;
-        res.set_content("internal error", "text/plain");
-    });
-    s.AddRoutes();
-
-    if (s.settings.port == 0) {
-        s.port = s.http.bind_to_any_port(s.settings.address);
-        if (s.port <= 0) {
-            error = "cannot bind " + s.settings.address;
-            return false;
-        }
-    } else {
-        if (!s.http.bind_to_port(s.settings.address, s.settings.port)) {
-            error = "cannot bind " + s.settings.address + ":" + std::to_string(s.settings.port);
-            return false;
-        }
-        s.port = s.settings.port;
+    // Prices and grants come from the game's tables: without them every game
+    // request would fail, so the server does not start.
+    if (s.settings.rules.tablesFolder.empty()) {
+        error = "no game tables folder is set (rules.tablesFolder)";
+        return false;
     }
-    if (!s.http.WidenBacklog(kListenBacklog)) {
-        engine::LogSink::Write(engine::LogSeverity::Warning, "[server] cannot widen the listen backlog");
-    }
-    s.listenEnded = false;
-    s.listener = std::thread([&s] {
-        s.http.listen_after_bind();
-        s.listenEnded = true;
-    });
-    // The library ignores a stop that comes before its loop is running, which
-    // would leave Stop waiting for ever; return only once it serves.
-    while (!s.http.is_running() && !s.listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!SharedGameTables(s.settings.rules.tablesFolder, error)) return false;
+    if (!s.http.Start(s.settings.address, s.settings.port, error)) return false;
+    s.started = true;
     engine::LogSink::Write(engine::LogSeverity::Info, "[server] listening on http://" + s.settings.address + ":" +
-                                                          std::to_string(s.port) + "/");
+                                                          std::to_string(s.http.Port()) + "/");
     return true;
 }
 
-int GameServer::Port() const { return impl_->port; }
+int GameServer::Port() const { return impl_->http.Port(); }
 
 void GameServer::Stop() {
     Impl& s = *impl_;
-    if (!s.listener.joinable()) return;
-    s.http.stop();
-    s.listener.join();
+    if (!s.started) return;
+    s.started = false;
+    s.http.Stop();
     engine::LogSink::Write(engine::LogSeverity::Info, "[server] stopped");
 }
 
 std::unique_ptr<GameServer> MakeSqliteGameServer(const ServerSettings& settings, std::string& error, Clock clock) {
-    ServerSettings effective = settings;
-    if (effective.identitySecret.empty()) {
-        // Kept beside the database, so a new database starts with a new one.
-        std::filesystem::path secretFile = effective.databasePath;
-        secretFile += ".identity-secret";
-        effective.identitySecret = identity::LoadOrCreateSecret(secretFile).value_or("");
-    }
     try {
+        const std::filesystem::path folder = settings.databasePath.parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+            std::filesystem::create_directories(folder, ec);
+            // Only the owner may look into the folder that holds the players.
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, ec);
+        }
+        ServerSettings effective = settings;
+        if (effective.identitySecret.empty()) {
+            // Kept beside the database, so a new database starts with a new one.
+            std::filesystem::path secretFile = effective.databasePath;
+            secretFile += ".identity-secret";
+            effective.identitySecret = identity::LoadOrCreateSecret(secretFile).value_or("");
+        }
         auto storage = std::make_unique<SqliteStorage>(effective.databasePath, effective.sqliteSynchronous);
         return std::make_unique<GameServer>(std::move(effective), std::move(storage), std::move(clock));
     } catch (const StorageError& e) {

@@ -6,6 +6,7 @@
 #include "server/core/PlayerLocks.h"
 #include "server/core/ServerSettings.h"
 #include "server/storage/Storage.h"
+#include "server/transport/SessionTable.h"
 
 namespace server {
 
@@ -17,6 +18,7 @@ struct ServerContext {
     Storage& storage;
     PlayerLocks& locks;
     Clock clock;
+    SessionTable& sessions;
 };
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -94,6 +95,19 @@ bool IsSeventeenLetters(const std::string& nonce) {
 
 }  // namespace
 
+std::filesystem::path DefaultDatabasePath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base;
+    if (dataHome != nullptr && *dataHome == '/') {
+        base = dataHome;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        return "game-server.db";
+    }
+    return base / "woodcarver-server" / "game-server.db";
+}
+
 const std::vector<std::pair<std::string, std::string>>& DefaultSwitches() {
     static const std::vector<std::pair<std::string, std::string>> switches{
         {"encypt", "1"},      {"in_review", "0"},   {"server_status", "1"}, {"maintain_notice", ""},
@@ -112,8 +126,9 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     Reader r(root, "");
     r.Text("address", s.address);
     r.Int("port", s.port, 0, 65535);
-    std::string database = s.databasePath.string();
+    std::string database;
     r.Text("databasePath", database);
+    const bool databaseNamed = root.contains("databasePath");
     r.Text("sqliteSynchronous", s.sqliteSynchronous);
     r.Text("keyRequestNonce", s.keyRequestNonce);
     r.Text("signingSecret", s.signingSecret);
@@ -121,6 +136,13 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     r.Int("cipherTimestampWindowSeconds", s.cipherTimestampWindowSeconds, 1, 86400);
     r.Size("maxBodyBytes", s.maxBodyBytes, 1024, 64 << 20);
     r.Int("workerThreads", s.workerThreads, 1, 1024);
+    r.Int("requestDeadlineSeconds", s.requestDeadlineSeconds, 1, 3600);
+    r.Int("keepAliveIdleSeconds", s.keepAliveIdleSeconds, 1, 3600);
+    r.Int("connectionsPerAddress", s.connectionsPerAddress, 1, 1 << 20);
+    r.Int("sessionIdleSeconds", s.sessionIdleSeconds, 60, 30 * 86400);
+    r.Int("unsignedKeySeconds", s.unsignedKeySeconds, 10, 86400);
+    r.Int("unsignedKeysPerAddress", s.unsignedKeysPerAddress, 1, 1 << 20);
+    r.Int("passwordHashesAtOnce", s.passwordHashesAtOnce, 1, 64);
     r.Bool("benchEcho", s.benchEcho);
 
     if (const json* switches = r.Object("switches")) {
@@ -155,6 +177,13 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     r.RefuseUnknownKeys();
     if (!r.Error().empty()) return {std::nullopt, r.Error()};
 
+    // Both are shared with the client's build and have no default.
+    if (!root.contains("keyRequestNonce")) {
+        return {std::nullopt, "the settings must name \"keyRequestNonce\" (the client's 17-letter key request nonce)"};
+    }
+    if (!root.contains("signingSecret")) {
+        return {std::nullopt, "the settings must name \"signingSecret\" (the client's key request signing secret)"};
+    }
     if (!IsSeventeenLetters(s.keyRequestNonce)) {
         return {std::nullopt, "setting \"keyRequestNonce\" must be 17 ASCII letters"};
     }
@@ -167,9 +196,13 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     if (s.sqliteSynchronous != "FULL" && s.sqliteSynchronous != "NORMAL") {
         return {std::nullopt, "setting \"sqliteSynchronous\" must be \"FULL\" or \"NORMAL\""};
     }
-    if (database.empty()) return {std::nullopt, "setting \"databasePath\" must not be empty"};
-    s.databasePath = std::filesystem::path(database);
-    if (s.databasePath.is_relative()) s.databasePath = baseDir / s.databasePath;
+    if (!databaseNamed) {
+        s.databasePath = DefaultDatabasePath();
+    } else {
+        if (database.empty()) return {std::nullopt, "setting \"databasePath\" must not be empty"};
+        s.databasePath = std::filesystem::path(database);
+        if (s.databasePath.is_relative()) s.databasePath = baseDir / s.databasePath;
+    }
     return {std::move(s), ""};
 }
 

@@ -35,6 +35,7 @@ struct PlayTimeSettings {
 struct ServerSettings {
     std::string address = "127.0.0.1";
     int port = 8090;
+    // Default: DefaultDatabasePath().
     std::filesystem::path databasePath = "game-server.db";
     // "FULL" survives a power cut; "NORMAL" survives a crash of the process.
     std::string sqliteSynchronous = "FULL";
@@ -46,7 +47,21 @@ struct ServerSettings {
     std::string identitySecret;
     int cipherTimestampWindowSeconds = 300;
     std::size_t maxBodyBytes = 1 << 20;
+    // Threads that serve requests that have arrived whole.
     int workerThreads = 32;
+    // A request must arrive whole, and an answer be taken, within this time.
+    int requestDeadlineSeconds = 30;
+    // A kept-alive connection with no new request is closed after this time.
+    int keepAliveIdleSeconds = 20;
+    int connectionsPerAddress = 64;
+    // A session not used for this long ends; the client then fetches a new key.
+    int sessionIdleSeconds = 3600;
+    // A key that has not signed in within this time is dropped.
+    int unsignedKeySeconds = 300;
+    // Keys that have not signed in yet, per client address.
+    int unsignedKeysPerAddress = 64;
+    // Account password hashes computed at once (each takes 64 MB).
+    int passwordHashesAtOnce = 2;
     // Benchmark-only plain echo route.
     bool benchEcho = false;
     // Answered by "setting" in this order, every value a text.
@@ -59,6 +74,10 @@ struct SettingsResult {
     std::optional<ServerSettings> settings;
     std::string error;
 };
+
+// The database in the user's data folder: $XDG_DATA_HOME/woodcarver-server,
+// else ~/.local/share/woodcarver-server, else the working folder.
+std::filesystem::path DefaultDatabasePath();
 
 // Relative paths in the text resolve against baseDir.
 SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::path& baseDir);

@@ -20,8 +20,12 @@ ordered_json SaveData(ServerContext& context, const EnvelopeRequest& request) {
     const std::string data = request.fields.Text("data");
     const std::int64_t clientTime = request.fields.Long("req_time");
     if (slot < 0 || slot >= kSlotCount) throw BadRequest("slot out of range");
-    // Committed before the answer leaves, so an acknowledged save survives a crash.
-    context.storage.SaveSlot(uid, slot, data, clientTime, request.now);
+    // Committed before the answer leaves, so an acknowledged save survives a
+    // crash. A save no newer than the slot's last one is a replay or was
+    // overtaken by a later save: applying it would roll the slot back.
+    if (!context.storage.SaveSlot(uid, slot, data, clientTime, request.now)) {
+        return Refusal(RET_FAIL, "req_time is not newer than the slot's last save");
+    }
     ordered_json answer;
     answer["result"] = RET_SUCC;
     return answer;

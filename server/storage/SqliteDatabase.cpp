@@ -1,6 +1,9 @@
 #include "server/storage/SqliteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "server/storage/StorageError.h"
 
@@ -10,6 +13,30 @@ namespace {
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
     throw StorageError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "no connection"));
+}
+
+// The file holds every player's saves and account hashes: only its owner
+// may read it. SQLite gives its log files the mode of the database file.
+void MakePrivateFile(const std::filesystem::path& file) {
+    // Never open and close a database file that may already be open: closing
+    // any descriptor of a file drops every lock this process holds on it, the
+    // locks of SQLite's other connections here included. A file that exists is
+    // narrowed by its path; only a new one is created here.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) {
+        if ((info.st_mode & 077) != 0) ::chmod(file.c_str(), 0600);
+    } else {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);  // otherwise sqlite3_open reports the reason
+    }
+    // Log files left by an older run keep their own mode.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = file.string() + suffix;
+        struct stat companionInfo {};
+        if (::stat(companion.c_str(), &companionInfo) == 0 && (companionInfo.st_mode & 077) != 0) {
+            ::chmod(companion.c_str(), 0600);
+        }
+    }
 }
 
 }  // namespace
@@ -81,6 +108,7 @@ void SqliteStatement::Reset() {
 }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, const std::string& synchronous) {
+    MakePrivateFile(file);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";

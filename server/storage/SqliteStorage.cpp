@@ -1,5 +1,8 @@
 #include "server/storage/SqliteStorage.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstring>
 
 #include "server/storage/StorageError.h"
@@ -51,13 +54,10 @@ CREATE TABLE IF NOT EXISTS save_slots (
   saved_at INTEGER NOT NULL,
   PRIMARY KEY (uid, slot)
 );
-CREATE TABLE IF NOT EXISTS cipher_sessions (
-  key_id BLOB PRIMARY KEY,
-  key BLOB NOT NULL,
-  created_at INTEGER NOT NULL,
-  uid INTEGER NOT NULL DEFAULT 0
-);
+DROP TABLE IF EXISTS cipher_sessions;
 )sql";
+
+constexpr auto kCheckpointEvery = std::chrono::milliseconds(200);
 
 // Player ids start at 10001 so that they never look like a count or a flag.
 constexpr const char* kFirstUid = R"sql(
@@ -65,27 +65,19 @@ INSERT INTO sqlite_sequence (name, seq)
 SELECT 'players', 10000 WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'players');
 )sql";
 
-template <std::size_t N>
-std::array<std::uint8_t, N> ToArray(const std::vector<std::uint8_t>& bytes) {
-    std::array<std::uint8_t, N> out{};
-    if (bytes.size() != N) throw StorageError("stored key has the wrong size");
-    std::memcpy(out.data(), bytes.data(), N);
-    return out;
-}
-
 }  // namespace
 
 struct SqliteStorage::Statements {
     explicit Statements(sqlite3* db)
-        : putSession(db, "INSERT INTO cipher_sessions (key_id, key, created_at, uid) VALUES (?1, ?2, ?3, ?4)"),
-          findSession(db, "SELECT key, created_at, uid FROM cipher_sessions WHERE key_id = ?1"),
-          bindSession(db, "UPDATE cipher_sessions SET uid = ?2 WHERE key_id = ?1"),
-          findAccount(db, "SELECT uid, password_hash FROM accounts WHERE kind = ?1 AND name = ?2"),
+        : findAccount(db, "SELECT uid, password_hash FROM accounts WHERE kind = ?1 AND name = ?2"),
           findKindOfPlayer(db, "SELECT name FROM accounts WHERE uid = ?1 AND kind = ?2"),
           insertPlayer(db, "INSERT INTO players (nickname, wood, created_at) VALUES (?1, ?2, ?3)"),
           insertAccount(db,
                         "INSERT INTO accounts (kind, name, password_hash, uid, created_at) "
                         "VALUES (?1, ?2, ?3, ?4, ?5)"),
+          claimPasswordHash(db,
+                            "UPDATE accounts SET password_hash = ?3 "
+                            "WHERE kind = ?1 AND name = ?2 AND password_hash = ''"),
           findPlayer(db,
                      "SELECT nickname, wood, tarrow_state, wood_times, buy_goods_times, speed_up_times, "
                      "beg_times, ad_total_times, id_verified, birth_date, channel_age, play_last_seen, "
@@ -98,12 +90,12 @@ struct SqliteStorage::Statements {
           saveSlot(db,
                    "INSERT INTO save_slots (uid, slot, data, client_time, saved_at) VALUES (?1, ?2, ?3, ?4, ?5) "
                    "ON CONFLICT (uid, slot) DO UPDATE SET data = excluded.data, "
-                   "client_time = excluded.client_time, saved_at = excluded.saved_at"),
+                   "client_time = excluded.client_time, saved_at = excluded.saved_at "
+                   "WHERE excluded.client_time > save_slots.client_time"),
           loadSlots(db, "SELECT slot, data FROM save_slots WHERE uid = ?1"),
           countSlots(db, "SELECT COUNT(*) FROM save_slots WHERE uid = ?1") {}
 
-    SqliteStatement putSession, findSession, bindSession;
-    SqliteStatement findAccount, findKindOfPlayer, insertPlayer, insertAccount;
+    SqliteStatement findAccount, findKindOfPlayer, insertPlayer, insertAccount, claimPasswordHash;
     SqliteStatement findPlayer, savePlayTime, saveRealName, loadItems;
     SqliteStatement saveSlot, loadSlots, countSlots;
 };
@@ -114,35 +106,56 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, const std::strin
     db_.Exec(kFirstUid);
     s_ = std::make_unique<Statements>(db_.Handle());
     OpenGameTables();
+    // Reads go on a connection of their own, so that they never wait behind
+    // a commit's sync; the log mode lets them see every committed write.
+    readDb_ = std::make_unique<SqliteDatabase>(file, synchronous);
+    r_ = std::make_unique<Statements>(readDb_->Handle());
+    commits_ = std::make_unique<GroupCommit>(db_, mutex_);
+    db_.Exec("PRAGMA wal_autocheckpoint=0");
+    checkpointDb_ = std::make_unique<SqliteDatabase>(file, synchronous);
+    checkpointer_ = std::thread([this] {
+        std::unique_lock lock(checkpointMutex_);
+        while (!closing_) {
+            checkpointWake_.wait_for(lock, kCheckpointEvery, [this] { return closing_; });
+            lock.unlock();
+            // Passive: copies what no reader still needs and never blocks a writer.
+            sqlite3_wal_checkpoint_v2(checkpointDb_->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    });
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        closing_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+    // The writer finishes what is queued before the statements go.
+    commits_.reset();
+}
 
 void SqliteStorage::PutSession(const CipherSession& session) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(s_->putSession);
-    use->BindBlob(1, session.keyId).BindBlob(2, session.key).Bind(3, session.createdAt).Bind(4, session.uid);
-    use->Run();
+    std::lock_guard lock(sessionMutex_);
+    sessions_[session.keyId] = session;
 }
 
 std::optional<CipherSession> SqliteStorage::FindSession(const engine::crypto::KeyId& keyId) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(s_->findSession);
-    use->BindBlob(1, keyId);
-    if (!use->Step()) return std::nullopt;
-    CipherSession session;
-    session.keyId = keyId;
-    session.key = ToArray<engine::crypto::kKeyBytes>(use->Blob(0));
-    session.createdAt = use->Int(1);
-    session.uid = static_cast<std::int32_t>(use->Int(2));
-    return session;
+    std::lock_guard lock(sessionMutex_);
+    const auto it = sessions_.find(keyId);
+    if (it == sessions_.end()) return std::nullopt;
+    return it->second;
 }
 
 void SqliteStorage::BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(s_->bindSession);
-    use->BindBlob(1, keyId).Bind(2, uid);
-    use->Run();
+    std::lock_guard lock(sessionMutex_);
+    if (auto it = sessions_.find(keyId); it != sessions_.end()) it->second.uid = uid;
+}
+
+void SqliteStorage::DropSession(const engine::crypto::KeyId& keyId) {
+    std::lock_guard lock(sessionMutex_);
+    sessions_.erase(keyId);
 }
 
 std::optional<AccountRecord> SqliteStorage::FindAccountLocked(const Identity& identity) {
@@ -155,6 +168,14 @@ std::optional<AccountRecord> SqliteStorage::FindAccountLocked(const Identity& id
 std::optional<AccountRecord> SqliteStorage::FindAccount(const Identity& identity) {
     std::lock_guard lock(mutex_);
     return FindAccountLocked(identity);
+}
+
+bool SqliteStorage::ClaimPasswordHash(const Identity& identity, std::string_view passwordHash) {
+    std::lock_guard lock(mutex_);
+    StatementUse use(s_->claimPasswordHash);
+    use->Bind(1, identity.kind).Bind(2, identity.name).Bind(3, passwordHash);
+    use->Run();
+    return db_.Changes() > 0;
 }
 
 SignInRecord SqliteStorage::FindOrCreateAccount(const Identity& identity, std::string_view passwordHash,
@@ -205,8 +226,8 @@ BindOutcome SqliteStorage::BindIdentity(std::int32_t uid, const Identity& identi
 }
 
 std::optional<PlayerRecord> SqliteStorage::FindPlayer(std::int32_t uid) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(s_->findPlayer);
+    std::lock_guard lock(readMutex_);
+    StatementUse use(r_->findPlayer);
     use->Bind(1, uid);
     if (!use->Step()) return std::nullopt;
     auto i32 = [&](int column) { return static_cast<std::int32_t>(use->Int(column)); };
@@ -222,11 +243,14 @@ std::optional<PlayerRecord> SqliteStorage::FindPlayer(std::int32_t uid) {
     return p;
 }
 
+// Every heartbeat writes the play time: it shares the saves' commits instead
+// of taking a sync of its own.
 void SqliteStorage::SavePlayTime(std::int32_t uid, const PlayTime& t) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(s_->savePlayTime);
-    use->Bind(1, uid).Bind(2, t.lastSeen).Bind(3, t.day).Bind(4, t.todaySeconds).Bind(5, t.totalSeconds);
-    use->Run();
+    commits_->Run([&] {
+        StatementUse use(s_->savePlayTime);
+        use->Bind(1, uid).Bind(2, t.lastSeen).Bind(3, t.day).Bind(4, t.todaySeconds).Bind(5, t.totalSeconds);
+        use->Run();
+    });
 }
 
 void SqliteStorage::SaveRealName(std::int32_t uid, const RealNameState& r) {
@@ -237,8 +261,8 @@ void SqliteStorage::SaveRealName(std::int32_t uid, const RealNameState& r) {
 }
 
 std::vector<ItemRecord> SqliteStorage::LoadItems(std::int32_t uid) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(s_->loadItems);
+    std::lock_guard lock(readMutex_);
+    StatementUse use(r_->loadItems);
     use->Bind(1, uid);
     std::vector<ItemRecord> items;
     while (use->Step()) {
@@ -247,17 +271,21 @@ std::vector<ItemRecord> SqliteStorage::LoadItems(std::int32_t uid) {
     return items;
 }
 
-void SqliteStorage::SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
+bool SqliteStorage::SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
                              std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(s_->saveSlot);
-    use->Bind(1, uid).Bind(2, slot).Bind(3, text).Bind(4, clientTime).Bind(5, now);
-    use->Run();
+    bool stored = false;
+    commits_->Run([&] {
+        StatementUse use(s_->saveSlot);
+        use->Bind(1, uid).Bind(2, slot).Bind(3, text).Bind(4, clientTime).Bind(5, now);
+        use->Run();
+        stored = db_.Changes() > 0;
+    });
+    return stored;
 }
 
 SlotTexts SqliteStorage::LoadSlots(std::int32_t uid) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(s_->loadSlots);
+    std::lock_guard lock(readMutex_);
+    StatementUse use(r_->loadSlots);
     use->Bind(1, uid);
     SlotTexts slots;
     while (use->Step()) {
@@ -268,8 +296,8 @@ SlotTexts SqliteStorage::LoadSlots(std::int32_t uid) {
 }
 
 bool SqliteStorage::HasSavedSlots(std::int32_t uid) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(s_->countSlots);
+    std::lock_guard lock(readMutex_);
+    StatementUse use(r_->countSlots);
     use->Bind(1, uid);
     return use->Step() && use->Int(0) > 0;
 }

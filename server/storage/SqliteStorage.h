@@ -1,12 +1,17 @@
 #pragma once
-// The default store: one SQLite file in WAL mode. One connection serves all
-// threads under a lock; each call is one transaction, committed before it
-// returns.
+// The default store: one SQLite file in WAL mode. Writes share one
+// connection under a lock, saves through the group commit; reads use a
+// connection of their own. Every call is committed before it returns.
+// Cipher sessions are held in memory, never written to the file.
 #include <filesystem>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <string>
+#include <unordered_map>
 
+#include "server/storage/GroupCommit.h"
 #include "server/storage/SqliteDatabase.h"
 #include "server/storage/Storage.h"
 
@@ -21,18 +26,20 @@ public:
     void PutSession(const CipherSession& session) override;
     std::optional<CipherSession> FindSession(const engine::crypto::KeyId& keyId) override;
     void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) override;
+    void DropSession(const engine::crypto::KeyId& keyId) override;
 
     std::optional<AccountRecord> FindAccount(const Identity& identity) override;
     SignInRecord FindOrCreateAccount(const Identity& identity, std::string_view passwordHash,
                                      const NewPlayer& player) override;
     BindOutcome BindIdentity(std::int32_t uid, const Identity& identity, std::int64_t now) override;
+    bool ClaimPasswordHash(const Identity& identity, std::string_view passwordHash) override;
 
     std::optional<PlayerRecord> FindPlayer(std::int32_t uid) override;
     void SavePlayTime(std::int32_t uid, const PlayTime& playTime) override;
     void SaveRealName(std::int32_t uid, const RealNameState& realName) override;
     std::vector<ItemRecord> LoadItems(std::int32_t uid) override;
 
-    void SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
+    bool SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
                   std::int64_t now) override;
     SlotTexts LoadSlots(std::int32_t uid) override;
     bool HasSavedSlots(std::int32_t uid) override;
@@ -61,10 +68,31 @@ private:
 
     std::optional<AccountRecord> FindAccountLocked(const Identity& identity);
 
+    struct KeyIdHash {
+        std::size_t operator()(const engine::crypto::KeyId& id) const {
+            std::size_t value = 0;
+            for (std::size_t i = 0; i < sizeof value; ++i) value = (value << 8) | id[i];
+            return value;
+        }
+    };
+
     std::mutex mutex_;
     SqliteDatabase db_;
     std::unique_ptr<Statements> s_;
     std::unique_ptr<GameStatements, GameStatementsDeleter> g_;
+    std::mutex readMutex_;
+    std::unique_ptr<SqliteDatabase> readDb_;
+    std::unique_ptr<Statements> r_;
+    std::unique_ptr<GroupCommit> commits_;
+    // Copies the log into the database file on a thread and connection of its
+    // own, so that no commit waits for it.
+    std::unique_ptr<SqliteDatabase> checkpointDb_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool closing_ = false;
+    std::thread checkpointer_;
+    std::mutex sessionMutex_;
+    std::unordered_map<engine::crypto::KeyId, CipherSession, KeyIdHash> sessions_;
 };
 
 }  // namespace server

@@ -16,9 +16,11 @@ class Storage {
 public:
     virtual ~Storage() = default;
 
+    // Cipher sessions are kept in memory only and end with the process.
     virtual void PutSession(const CipherSession& session) = 0;
     virtual std::optional<CipherSession> FindSession(const engine::crypto::KeyId& keyId) = 0;
     virtual void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) = 0;
+    virtual void DropSession(const engine::crypto::KeyId& keyId) = 0;
 
     virtual std::optional<AccountRecord> FindAccount(const Identity& identity) = 0;
     // Returns the identity's account, creating it together with a new player
@@ -27,6 +29,9 @@ public:
                                              const NewPlayer& player) = 0;
     // Adds another sign-in identity to an existing player.
     virtual BindOutcome BindIdentity(std::int32_t uid, const Identity& identity, std::int64_t now) = 0;
+    // Stores the hash for an identity that has none yet (a guest's first
+    // secret); false when it already has one.
+    virtual bool ClaimPasswordHash(const Identity& identity, std::string_view passwordHash) = 0;
 
     virtual std::optional<PlayerRecord> FindPlayer(std::int32_t uid) = 0;
     virtual void SavePlayTime(std::int32_t uid, const PlayTime& playTime) = 0;
@@ -34,7 +39,9 @@ public:
     virtual std::vector<ItemRecord> LoadItems(std::int32_t uid) = 0;
 
     // The text is kept exactly as given; it is durable when the call returns.
-    virtual void SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
+    // False, and nothing stored, when the slot already holds a save whose
+    // client time is not older than this one's (a replayed or overtaken save).
+    virtual bool SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
                           std::int64_t now) = 0;
     // Unwritten slots read as empty texts.
     virtual SlotTexts LoadSlots(std::int32_t uid) = 0;

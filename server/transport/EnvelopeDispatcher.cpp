@@ -1,9 +1,12 @@
 #include "server/transport/EnvelopeDispatcher.h"
 
+#include <cstring>
+
 #include "engine/base/LogSink.h"
 #include "engine/crypto/MessageCipher.h"
 #include "server/core/BadRequest.h"
 #include "server/core/Refusal.h"
+#include "server/core/RefusalLog.h"
 #include "server/storage/StorageError.h"
 
 namespace server {
@@ -11,7 +14,15 @@ namespace server {
 namespace {
 
 void LogRefusal(const EnvelopeRoute& route, const std::string& what) {
-    engine::LogSink::Write(engine::LogSeverity::Warning, "[server] " + route.name + " refused: " + what);
+    RefusalLog::Instance().Warn("[server] " + route.name + " refused: " + what);
+}
+
+// The request nonce follows the key id; its first bytes are random enough to
+// tell requests apart.
+std::uint64_t NonceTag(std::string_view body) {
+    std::uint64_t tag = 0;
+    std::memcpy(&tag, body.data() + engine::crypto::kKeyIdBytes, sizeof tag);
+    return tag;
 }
 
 HttpOutcome Status(const EnvelopeRoute& route, int status, const std::string& reason) {
@@ -21,11 +32,19 @@ HttpOutcome Status(const EnvelopeRoute& route, int status, const std::string& re
 
 }  // namespace
 
-HttpOutcome EnvelopeDispatcher::Handle(const EnvelopeRoute& route, std::string_view body, int language) {
+HttpOutcome EnvelopeDispatcher::Handle(const EnvelopeRoute& route, std::string_view body, int language,
+                                       std::string_view peerAddress) {
     engine::crypto::KeyId keyId{};
     if (!engine::crypto::ReadKeyId(reinterpret_cast<const std::uint8_t*>(body.data()), body.size(), keyId)) {
         return Status(route, 400, "body too short");
     }
+    const std::int64_t now = context_.clock();
+    for (const engine::crypto::KeyId& expired : context_.sessions.TakeExpired(now)) {
+        context_.storage.DropSession(expired);
+    }
+    // An unknown and an expired key read alike: the client drops its key and
+    // fetches a new one.
+    if (!context_.sessions.IsLive(keyId, now)) return Status(route, 403, "unknown cipher key");
     std::optional<CipherSession> session;
     try {
         session = context_.storage.FindSession(keyId);
@@ -36,21 +55,30 @@ HttpOutcome EnvelopeDispatcher::Handle(const EnvelopeRoute& route, std::string_v
     if (!session) return Status(route, 403, "unknown cipher key");
     const std::optional<std::string> text = engine::crypto::OpenRequestText(session->key, body);
     if (!text) return Status(route, 400, "damaged body");
+    switch (context_.sessions.Admit(keyId, NonceTag(body), now)) {
+        case SessionTable::Admission::Admitted:
+            break;
+        case SessionTable::Admission::Unknown:
+            return Status(route, 403, "unknown cipher key");
+        case SessionTable::Admission::Replayed:
+            return Status(route, 409, "request already served");
+    }
 
-    const nlohmann::ordered_json answer = Run(route, *session, *text, language);
+    const nlohmann::ordered_json answer = Run(route, *session, *text, language, peerAddress);
     const std::string plain = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return {200, engine::crypto::SealAnswerText(session->key, plain), "application/octet-stream"};
 }
 
 nlohmann::ordered_json EnvelopeDispatcher::Run(const EnvelopeRoute& route, const CipherSession& session,
-                                               std::string_view text, int language) {
+                                               std::string_view text, int language,
+                                               std::string_view peerAddress) {
     const nlohmann::json request = nlohmann::json::parse(text, nullptr, false);
     if (request.is_discarded() || !request.is_object()) {
         LogRefusal(route, "malformed JSON");
         return Refusal(RET_FAIL, "malformed request");
     }
     const RequestFields fields(request);
-    const EnvelopeRequest envelope{fields, session, context_.clock(), language};
+    const EnvelopeRequest envelope{fields, session, context_.clock(), language, peerAddress};
     try {
         if (!route.playerBound) return route.handler(envelope);
         const std::int32_t uid = fields.Int("uid");

@@ -3,16 +3,15 @@
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
-#include "engine/base/LogSink.h"
 #include "engine/crypto/CryptoPlugin.h"
+#include "server/core/RefusalLog.h"
 
 namespace server {
 
 namespace {
 
 HttpOutcome Refuse(int status, const std::string& reason) {
-    engine::LogSink::Write(engine::LogSeverity::Warning, "[server] getCipher refused (" + std::to_string(status) +
-                                                             "): " + reason);
+    RefusalLog::Instance().Warn("[server] getCipher refused (" + std::to_string(status) + "): " + reason);
     return {status, reason, "text/plain"};
 }
 
@@ -28,7 +27,7 @@ HttpOutcome AnswerSwitches(const ServerSettings& settings) {
     return {200, answer.dump(), "application/json"};
 }
 
-HttpOutcome IssueCipherKey(ServerContext& context, std::string_view body) {
+HttpOutcome IssueCipherKey(ServerContext& context, std::string_view body, const std::string& peerAddress) {
     const nlohmann::json request = nlohmann::json::parse(body, nullptr, false);
     if (request.is_discarded() || !request.is_object()) return Refuse(400, "key request is not a JSON object");
     const auto nonce = request.find("nonce");
@@ -54,6 +53,12 @@ HttpOutcome IssueCipherKey(ServerContext& context, std::string_view body) {
     session.key = engine::crypto::NewKey();
     session.keyId = engine::crypto::KeyIdOf(session.key);
     session.createdAt = now;
+    for (const engine::crypto::KeyId& expired : context.sessions.TakeExpired(now)) {
+        context.storage.DropSession(expired);
+    }
+    if (!context.sessions.TryIssue(session.keyId, peerAddress, now)) {
+        return Refuse(429, "too many keys waiting for a sign-in from " + peerAddress);
+    }
     context.storage.PutSession(session);
 
     nlohmann::ordered_json answer;

@@ -33,6 +33,10 @@ public:
     void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) override {
         inner_->BindSession(keyId, uid);
     }
+    void DropSession(const engine::crypto::KeyId& keyId) override { inner_->DropSession(keyId); }
+    bool ClaimPasswordHash(const server::Identity& identity, std::string_view passwordHash) override {
+        return inner_->ClaimPasswordHash(identity, passwordHash);
+    }
     std::optional<server::AccountRecord> FindAccount(const server::Identity& identity) override {
         return inner_->FindAccount(identity);
     }
@@ -51,9 +55,9 @@ public:
         inner_->SaveRealName(uid, realName);
     }
     std::vector<server::ItemRecord> LoadItems(std::int32_t uid) override { return inner_->LoadItems(uid); }
-    void SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
+    bool SaveSlot(std::int32_t uid, int slot, std::string_view text, std::int64_t clientTime,
                   std::int64_t now) override {
-        inner_->SaveSlot(uid, slot, text, clientTime, now);
+        return inner_->SaveSlot(uid, slot, text, clientTime, now);
     }
     server::SlotTexts LoadSlots(std::int32_t uid) override { return inner_->LoadSlots(uid); }
     bool HasSavedSlots(std::int32_t uid) override { return inner_->HasSavedSlots(uid); }

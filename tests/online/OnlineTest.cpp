@@ -117,7 +117,11 @@ void OnlineTest::StartServer() {
     auto storage = std::make_unique<ObservedStorage>(
         std::make_unique<server::SqliteStorage>(settings_.databasePath, settings_.sqliteSynchronous));
     storage_ = storage.get();
-    gameServer_ = std::make_unique<server::GameServer>(settings_, std::move(storage));
+    gameServer_ = std::make_unique<server::GameServer>(settings_, std::move(storage), [this] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                   .count() +
+               serverClockAhead_.load();
+    });
     std::string error;
     ASSERT_TRUE(gameServer_->Start(error)) << error;
     port_ = gameServer_->Port();
@@ -171,7 +175,8 @@ void OnlineTest::Settle() {
 
 int OnlineTest::SignInGuest() {
     std::string answer;
-    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), "", [&answer](const std::string& text) { answer = text; });
+    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), ServerManager::GuestSecret(),
+                              [&answer](const std::string& text) { answer = text; });
     EXPECT_TRUE(Pump([&answer] { return !answer.empty(); })) << "no sign-in answer";
     const auto parsed = engine::json::Parse(answer);
     const std::optional<std::int32_t> uid = parsed ? engine::json::GetInt32(*parsed, "uid") : std::nullopt;

@@ -6,6 +6,7 @@
 // loopback port with a temporary database.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,8 @@ protected:
     server::ServerSettings settings_;
     std::unique_ptr<server::GameServer> gameServer_;
     ObservedStorage* storage_ = nullptr;  // owned by gameServer_
+    // Seconds the server's clock runs ahead of the real one.
+    std::atomic<std::int64_t> serverClockAhead_{0};
     int port_ = 0;
     std::unique_ptr<engine::Application> app_;
     engine::Ref<GameSetting> gameSetting_;

@@ -9,6 +9,7 @@
 #include "engine/core/object/ObjectOps.h"
 #include "engine/crypto/CipherKey.h"
 #include "engine/crypto/MessageCipher.h"
+#include "engine/io/CredentialStore.h"
 #include "engine/json/JsonAccess.h"
 #include "engine/net/HttpClient.h"
 
@@ -102,6 +103,38 @@ TEST_F(TransportTest, ASavedAnswerWithAStrayByteInAnotherMemberStillReportsSaved
     EXPECT_EQ(true, saved);
 }
 
+TEST_F(TransportTest, ASessionThatExpiresUnderARunningClientIsReplacedByTheNextSignIn) {
+    settings_.sessionIdleSeconds = 60;
+    StartServer();
+    const int uid = SignInGuest();
+    ASSERT_GT(uid, 0);
+    ASSERT_TRUE(ServerManager::cipher);
+    const std::vector<std::uint8_t> firstKey = *ServerManager::cipher;
+
+    serverClockAhead_ += 61;
+    const std::string heartbeat = R"({"uid":)" + std::to_string(uid) + R"(,"imei":"x"})";
+    EXPECT_EQ("retry", Exchange(heartbeat, "reqTime")) << "the server no longer knows the key";
+    EXPECT_EQ(1, networkErrors_) << "the network-error box";
+    EXPECT_FALSE(ServerManager::cipher) << "the key is dropped";
+
+    // After the box and the restart, the boot screen signs in again.
+    EXPECT_EQ(uid, SignInGuest());
+    ASSERT_TRUE(ServerManager::cipher);
+    EXPECT_NE(firstKey, *ServerManager::cipher);
+    EXPECT_EQ(2u, storage_->IssuedKeys().size());
+    const std::optional<std::string> answer = Exchange(heartbeat, "reqTime");
+    ASSERT_TRUE(answer);
+    EXPECT_NE(std::string::npos, answer->find("\"result\":0")) << *answer;
+}
+
+TEST_F(TransportTest, TheGuestSecretIsMadeOnceAndKeptInTheCredentialStore) {
+    const std::string secret = ServerManager::GuestSecret();
+    EXPECT_GE(secret.size(), 32u);
+    EXPECT_NE(GameSetting::IMEI(), secret);
+    EXPECT_EQ(secret, ServerManager::GuestSecret());
+    EXPECT_EQ(secret, engine::CredentialStore::Default().Get("GuestSecret"));
+}
+
 TEST_F(TransportTest, TheFirstRequestFetchesAKeyAndLaterOnesReuseIt) {
     StartServer();
     engine::LogCapture log;
@@ -124,8 +157,10 @@ TEST_F(TransportTest, TwoRequestsBeforeAnyKeyFetchTwoKeysAndEachIsAnsweredWithIt
     storage_->HoldNextRequest();
     std::optional<std::string> first;
     std::optional<std::string> second;
-    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), "", [&first](const std::string& t) { first = t; });
-    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), "", [&second](const std::string& t) { second = t; });
+    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), ServerManager::GuestSecret(),
+                              [&first](const std::string& t) { first = t; });
+    Server().ChannelAuthLogin(2, "", "", GameSetting::IMEI(), ServerManager::GuestSecret(),
+                              [&second](const std::string& t) { second = t; });
 
     ASSERT_TRUE(Pump([this] { return storage_->RequestKeyIds().size() == 1; }));
     const std::vector<engine::crypto::CipherKey> issued = storage_->IssuedKeys();

@@ -37,6 +37,7 @@ protected:
         settings_.identitySecret = "identity secret of the bridge tests";
         settings_.switches = server::DefaultSwitches();
         settings_.workerThreads = 4;
+        settings_.rules.tablesFolder = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets/Data/Table";
         std::string error;
         gameServer_ = server::MakeSqliteGameServer(settings_, error);
         ASSERT_TRUE(gameServer_) << error;

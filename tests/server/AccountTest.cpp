@@ -2,6 +2,7 @@
 
 #include "ServerFixture.h"
 #include "engine/base/LogSink.h"
+#include "server/storage/SqliteStorage.h"
 
 namespace servertest {
 namespace {
@@ -31,7 +32,8 @@ protected:
 };
 
 TEST_F(AccountTest, GuestIsKeptByDeviceAndReplayedWithoutAccount) {
-    const nlohmann::json first = Auth(SignIn(2, "", "", "dev-1", "dev-1", "dev-1"));
+    const std::string secret = GuestSecretOf("dev-1");
+    const nlohmann::json first = Auth(SignIn(2, "", "", "dev-1", secret, "dev-1"));
     ASSERT_EQ(0, first["errcode"]);
     const int uid = first["uid"];
     EXPECT_GE(uid, 10001);
@@ -41,9 +43,74 @@ TEST_F(AccountTest, GuestIsKeptByDeviceAndReplayedWithoutAccount) {
     EXPECT_EQ(0, first["had_data"]);
     for (const char* key : {"id_verify_state", "game_time_state", "age"}) EXPECT_TRUE(first[key].is_number()) << key;
 
-    // The stored guest sign-in replays with an empty account and password.
-    EXPECT_EQ(uid, Auth(SignIn(2, "", "", "", "", "dev-1"))["uid"]);
-    EXPECT_NE(uid, Auth(SignIn(2, "", "", "dev-2", "dev-2", "dev-2"))["uid"]);
+    // The stored guest sign-in replays with an empty account and the same secret.
+    EXPECT_EQ(uid, Auth(SignIn(2, "", "", "", secret, "dev-1"))["uid"]);
+    EXPECT_NE(uid, Auth(SignIn(2, "", "", "dev-2", GuestSecretOf("dev-2"), "dev-2"))["uid"]);
+}
+
+TEST_F(AccountTest, KnowingADeviceIdIsNotEnoughToTakeOverItsGuest) {
+    engine::LogCapture log;
+    const std::string secret = GuestSecretOf("dev-victim");
+    const nlohmann::json owner = Auth(SignIn(2, "", "", "dev-victim", secret, "dev-victim"));
+    ASSERT_EQ(0, owner["errcode"]);
+    struct Case {
+        const char* what;
+        std::string account;
+        std::string password;
+    };
+    const std::vector<Case> cases{
+        {"the device id as password", "dev-victim", "dev-victim"},
+        {"another secret", "dev-victim", "a guess of sixteen or more"},
+        {"the replayed form with a guess", "", "a guess of sixteen or more"},
+        {"no secret", "dev-victim", ""},
+        {"a short secret", "dev-victim", "short"},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json answer = Auth(SignIn(2, "", "", c.account, c.password, "dev-victim"));
+        EXPECT_EQ(6, answer.value("errcode", -100)) << c.what;
+        EXPECT_FALSE(answer.contains("uid")) << c.what;
+    }
+    // The guesses made the guest wait a moment, its owner too.
+    Advance(2);
+    EXPECT_EQ(owner["uid"], Auth(SignIn(2, "", "", "dev-victim", secret, "dev-victim"))["uid"]);
+    EXPECT_FALSE(log.Contains(secret));
+}
+
+TEST_F(AccountTest, AGuestKeptWithoutASecretTakesTheFirstOneItShows) {
+    // A guest stored before guests had secrets.
+    server::SqliteStorage store(settings_.databasePath, settings_.sqliteSynchronous);
+    const server::SignInRecord old =
+        store.FindOrCreateAccount({"guest", "dev-old"}, "", server::NewPlayer{"Guest login", 5, Now()});
+    ASSERT_TRUE(old.created);
+
+    const std::string secret = GuestSecretOf("dev-old");
+    EXPECT_EQ(old.account.uid, Auth(SignIn(2, "", "", "dev-old", secret, "dev-old"))["uid"]);
+    EXPECT_EQ(6, Auth(SignIn(2, "", "", "dev-old", GuestSecretOf("someone else"), "dev-old"))["errcode"]);
+    EXPECT_EQ(old.account.uid, Auth(SignIn(2, "", "", "", secret, "dev-old"))["uid"]);
+}
+
+TEST_F(AccountTest, RepeatedWrongPasswordsMustWaitEvenForTheRightOne) {
+    ASSERT_EQ(0, Auth(SignIn(2, "", "", "carver77", "654321", "dev-a"))["errcode"]);
+    int refusedAsWrong = 0;
+    nlohmann::json locked;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const nlohmann::json answer = Auth(SignIn(2, "", "", "carver77", "000000", "dev-a"));
+        if (answer["errcode"] == 6) {
+            ++refusedAsWrong;
+            continue;
+        }
+        locked = answer;
+        break;
+    }
+    EXPECT_EQ(5, refusedAsWrong) << "a few mistakes are free";
+    ASSERT_EQ(12, locked.value("errcode", -100));
+    EXPECT_TRUE(locked["unlock_time"].is_string());
+    EXPECT_EQ(12, Auth(SignIn(2, "", "", "carver77", "654321", "dev-a"))["errcode"]) << "even the right password";
+    // Another account is not held up by this one's failures.
+    EXPECT_EQ(0, Auth(SignIn(2, "", "", "carver78", "654321", "dev-b"))["errcode"]);
+
+    Advance(2);
+    EXPECT_EQ(0, Auth(SignIn(2, "", "", "carver77", "654321", "dev-a"))["errcode"]);
 }
 
 TEST_F(AccountTest, NewPlayerStartsWithTheWoodOfTheTables) {
@@ -94,22 +161,46 @@ TEST_F(AccountTest, ChannelsAreBoundToTheirOpenId) {
     EXPECT_EQ(wechat["uid"], Auth(SignIn(0, openid, "", "", "", "dev-w"))["uid"]);
 }
 
-TEST_F(AccountTest, ChannelFormCarriesTheChannelsRealNameState) {
-    nlohmann::ordered_json request;
-    request["logintype"] = 7;
-    request["openid"] = IdentityToken(7, "oppo-9");
-    request["auth_code"] = "c";
-    request["id_verify_state"] = 1;
-    request["age"] = 19;
-    request["account"] = "";
-    request["password"] = "";
-    request["channel_user_data"] = "opaque";
-    request["channel"] = 5;
-    request["imei"] = "dev-o";
-    const nlohmann::json answer = Auth(request);
-    ASSERT_EQ(0, answer["errcode"]);
-    EXPECT_EQ(1, answer["id_verify_state"]);
-    EXPECT_EQ(19, answer["age"]);
+class ClaimedVerificationTest : public ServerFixture {
+protected:
+    void Configure(server::ServerSettings& settings) override { settings.playTime.realNameRequired = true; }
+};
+
+// Only the server's own real-name check verifies a player: a sign-in that
+// claims to be verified is answered, and kept, as not verified.
+TEST_F(ClaimedVerificationTest, ASignInsOwnClaimOfVerificationDoesNotCount) {
+    struct Case {
+        const char* what;
+        int logintype;
+        std::string openid;
+        std::string account;
+        std::string password;
+    };
+    const std::vector<Case> cases{
+        {"guest", 2, "", "dev-claim", GuestSecretOf("dev-claim")},
+        {"distribution channel", 7, IdentityToken(7, "oppo-9"), "", ""},
+    };
+    for (const Case& c : cases) {
+        nlohmann::ordered_json request;
+        request["logintype"] = c.logintype;
+        request["openid"] = c.openid;
+        request["auth_code"] = "c";
+        request["id_verify_state"] = 1;
+        request["age"] = 30;
+        request["account"] = c.account;
+        request["password"] = c.password;
+        request["channel_user_data"] = "opaque";
+        request["channel"] = 5;
+        request["imei"] = "dev-claim";
+        auto client = NewClient();
+        const nlohmann::json answer = client->Call("channelAuth", request);
+        ASSERT_EQ(0, answer["errcode"]) << c.what;
+        EXPECT_EQ(-1, answer["id_verify_state"]) << c.what;
+        client->uid = answer["uid"];
+        client->imei = "dev-claim";
+        const nlohmann::json state = client->Call("getGameTimeState", PlayerRequest(*client));
+        EXPECT_EQ(-1, state["id_verify_state"]) << c.what;
+    }
 }
 
 TEST_F(AccountTest, RefusedSignInsNameTheirKind) {

@@ -62,7 +62,7 @@ TEST_F(CrashTest, SigkillDuringABurstLosesNoAcknowledgedSave) {
                 request["imei"] = "dev-crash";
                 request["type"] = slot;
                 request["data"] = "slot " + std::to_string(slot) + " save " + std::to_string(seq);
-                request["req_time"] = 1;
+                request["req_time"] = seq;
                 sent[slot] = seq;
                 const Reply reply = c.Post("saveData", request);
                 if (reply.status != 200 || !reply.opened || reply.Json().value("result", -1) != 0) break;
@@ -81,12 +81,14 @@ TEST_F(CrashTest, SigkillDuringABurstLosesNoAcknowledgedSave) {
 
     ChildServer second(config_, database);
     ASSERT_TRUE(second.Start());
-    signIn.SetPort(second.Port());
+    // Sessions end with the process: the player signs in again.
+    ProtocolClient again(second.Port(), kTestNonce, SystemNow);
+    ASSERT_EQ(signIn.uid, again.SignInGuest("dev-crash"));
     nlohmann::ordered_json request;
-    request["uid"] = signIn.uid;
+    request["uid"] = again.uid;
     request["type"] = -1;
     request["imei"] = "dev-crash";
-    const nlohmann::json data = signIn.Call("reqData", request);
+    const nlohmann::json data = again.Call("reqData", request);
     ASSERT_EQ(0, data.value("result", -1));
     for (int slot = 0; slot < kSlots; ++slot) {
         const std::string text = data["allData"][static_cast<std::size_t>(slot)];
@@ -108,6 +110,20 @@ TEST_F(CrashTest, RefusesToStartWithBrokenSettings) {
     EXPECT_FALSE(child.Start());
     const int status = child.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+}
+
+TEST(ProgramTest, HelpExplainsTheOptionsAndTheSettingsItNeeds) {
+    const std::string command = std::string(GAME_SERVER_PROGRAM) + " --help";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    std::string text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "help is no error";
+    for (const char* mentioned : {"--config", "--port", "--db", "keyRequestNonce", "signingSecret", "README"}) {
+        EXPECT_NE(std::string::npos, text.find(mentioned)) << mentioned;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 namespace servertest {
 
 void GameFixture::Configure(server::ServerSettings& settings) {
+    // The rules' tests move the server's clock by days; their sessions must outlive that.
+    settings.sessionIdleSeconds = 30 * 86400;
     server::RuleSettings& r = settings.rules;
     r.tablesFolder = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "tests/server/fixtures/tables";
     r.utcOffsetMinutes = 0;
@@ -43,7 +45,7 @@ std::map<int, int> GameFixture::Bag(ProtocolClient& client) {
 }
 
 void GameFixture::SaveSlot(ProtocolClient& client, int slot, const std::string& text) {
-    const nlohmann::json answer = Act(client, "saveData", {{"type", slot}, {"data", text}, {"req_time", ++saveTicks_}});
+    const nlohmann::json answer = Act(client, "saveData", {{"type", slot}, {"data", text}, {"req_time", NextReqTime()}});
     ASSERT_EQ(0, answer["result"]) << answer.dump();
 }
 

@@ -35,6 +35,8 @@ protected:
     // The bag as {itemid: num}.
     std::map<int, int> Bag(ProtocolClient& client);
     void SaveSlot(ProtocolClient& client, int slot, const std::string& text);
+    // The client's clock for "req_time": every request later than the last.
+    std::int64_t NextReqTime() { return ++saveTicks_; }
     // The merchant in the yard offering the goods, all for sale.
     void OfferGoods(ProtocolClient& client, std::initializer_list<int> goods, int calendarSlot = 17);
     nlohmann::json MakeWood(ProtocolClient& client, int blank, int scent, int item, std::int64_t reqTime,

@@ -51,23 +51,25 @@ protected:
 
 TEST_F(GameOnceTest, ARepeatedOrderIsAnsweredFromTheFirstAndChargedOnce) {
     Grant(*player, 0, {{10001, 1}});
-    const nlohmann::json first = MakeWood(*player, 101, 201, 10001, 638400000000000001);
+    // One client clock for every request, as a real client has.
+    const std::int64_t firstTime = NextReqTime();
+    const nlohmann::json first = MakeWood(*player, 101, 201, 10001, firstTime);
     ASSERT_EQ(0, first["result"]) << first.dump();
     // The first order's state record says the old man works; a repeat sent
     // with another record still gets the first answer.
-    const nlohmann::json again = MakeWood(*player, 101, 201, 10001, 638400000000000001, R"({"OMState":0})");
+    const nlohmann::json again = MakeWood(*player, 101, 201, 10001, firstTime, R"({"OMState":0})");
     EXPECT_EQ(first, again);
     EXPECT_EQ(kFixtureStartingWood - 15, Wood(*player));
     EXPECT_EQ(R"({"OMState":1})", Data(*player)["allData"][0]);
 
     // A new order while he works is refused, not charged.
-    const nlohmann::json second = MakeWood(*player, 101, 201, -1, 638400000000000002);
+    const nlohmann::json second = MakeWood(*player, 101, 201, -1, NextReqTime());
     EXPECT_EQ(1102, second["result"]);
     EXPECT_EQ(kFixtureStartingWood - 15, Wood(*player));
 
     // Once the client's state says he is idle again, he takes the next.
     SaveSlot(*player, 0, R"({"OMState":0})");
-    EXPECT_EQ(0, MakeWood(*player, 101, 201, -1, 638400000000000003)["result"]);
+    EXPECT_EQ(0, MakeWood(*player, 101, 201, -1, NextReqTime())["result"]);
     EXPECT_EQ(kFixtureStartingWood - 30, Wood(*player));
     int woodRows = 0, itemRows = 0;
     for (const server::LedgerRow& row : Store().LoadLedger(player->uid, 100)) {

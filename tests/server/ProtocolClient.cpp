@@ -7,6 +7,8 @@
 
 namespace servertest {
 
+std::string GuestSecretOf(const std::string& device) { return "guest secret of " + device; }
+
 ProtocolClient::ProtocolClient(int port, std::string nonce, std::function<std::int64_t()> clock)
     : port_(port), nonce_(std::move(nonce)), clock_(std::move(clock)) {}
 
@@ -93,7 +95,7 @@ std::int32_t ProtocolClient::SignInGuest(const std::string& device) {
     request["openid"] = "";
     request["auth_code"] = "";
     request["account"] = device;
-    request["password"] = device;
+    request["password"] = GuestSecretOf(device);
     request["channel"] = 0;
     request["imei"] = device;
     const nlohmann::json answer = Call("channelAuth", request);

@@ -24,6 +24,9 @@ struct Reply {
     nlohmann::json Json() const { return nlohmann::json::parse(text, nullptr, false); }
 };
 
+// The secret a test guest of this device signs in with.
+std::string GuestSecretOf(const std::string& device);
+
 class ProtocolClient {
 public:
     ProtocolClient(int port, std::string nonce, std::function<std::int64_t()> clock);

@@ -68,9 +68,14 @@ TEST_F(RealNameTest, GuestGoesFromTrialToTheCheck) {
     EXPECT_EQ(1, state["id_verify_state"]);
     EXPECT_EQ(0, state["game_time_state"]);
     // The sign-in answer carries the same states and the age.
-    const nlohmann::json again = NewClient()->Call(
-        "channelAuth", nlohmann::ordered_json{{"logintype", 2}, {"openid", ""}, {"auth_code", ""}, {"account", ""},
-                                              {"password", ""}, {"channel", 0}, {"imei", "dev-guest"}});
+    const nlohmann::json again =
+        NewClient()->Call("channelAuth", nlohmann::ordered_json{{"logintype", 2},
+                                                                {"openid", ""},
+                                                                {"auth_code", ""},
+                                                                {"account", ""},
+                                                                {"password", GuestSecretOf("dev-guest")},
+                                                                {"channel", 0},
+                                                                {"imei", "dev-guest"}});
     EXPECT_EQ(1, again["id_verify_state"]);
     EXPECT_EQ(74, again["age"]);
 }

@@ -8,13 +8,20 @@ namespace {
 
 class SaveTest : public ServerFixture {
 protected:
+    // Each save a little later on the client's clock, as the game sends them.
     nlohmann::json Save(ProtocolClient& c, int slot, const std::string& data) {
+        return SaveAt(c, slot, data, ++reqTime_);
+    }
+
+    nlohmann::json SaveAt(ProtocolClient& c, int slot, const std::string& data, std::int64_t reqTime) {
         nlohmann::ordered_json request = PlayerRequest(c);
         request["type"] = slot;
         request["data"] = data;
-        request["req_time"] = 638400000000000000LL;
+        request["req_time"] = reqTime;
         return c.Call("saveData", request);
     }
+
+    std::int64_t reqTime_ = 638400000000000000LL;
 
     nlohmann::json Load(ProtocolClient& c, int slot = -1) {
         nlohmann::ordered_json request;
@@ -122,22 +129,39 @@ TEST_F(SaveTest, BadSavesAreRefusedAndLoseNothing) {
     EXPECT_NE(0, Load(*c, -2).value("result", 0));
 }
 
-TEST_F(SaveTest, SavesAndSessionsSurviveARestart) {
+TEST_F(SaveTest, SavesSurviveARestartButSessionsDoNot) {
     auto c = GuestClient("dev-restart");
     ASSERT_EQ(0, Save(*c, 8, "letters")["result"]);
     RestartServer();
     c->SetPort(port_);
-    // The client keeps its key across the server's restart.
-    const nlohmann::json data = Load(*c);
+    // The restarted server cannot know which requests the old key has sent.
+    EXPECT_EQ(403, c->Post("reqData", PlayerRequest(*c)).status);
+    auto again = GuestClient("dev-restart");
+    const nlohmann::json data = Load(*again);
     ASSERT_EQ(0, data["result"]);
     EXPECT_EQ("letters", data["allData"][8]);
-    EXPECT_EQ(1, NewClient()->Call("channelAuth", nlohmann::ordered_json{{"logintype", 2},
-                                                                      {"openid", ""},
-                                                                      {"auth_code", ""},
-                                                                      {"account", ""},
-                                                                      {"password", ""},
-                                                                      {"channel", 0},
-                                                                      {"imei", "dev-restart"}})["had_data"]);
+}
+
+TEST_F(SaveTest, ASaveNoNewerThanTheSlotsLastIsRefusedAndRollsNothingBack) {
+    auto c = GuestClient("dev-order");
+    ASSERT_EQ(0, SaveAt(*c, 2, "older", 1000)["result"]);
+    ASSERT_EQ(0, SaveAt(*c, 2, "newer", 2000)["result"]);
+    struct Case {
+        const char* what;
+        std::int64_t reqTime;
+    };
+    for (const Case& item : {Case{"the same time again", 2000}, Case{"an earlier time", 1500}}) {
+        const nlohmann::json answer = SaveAt(*c, 2, item.what, item.reqTime);
+        EXPECT_NE(0, answer.value("result", 0)) << item.what;
+    }
+    EXPECT_EQ("newer", Load(*c)["allData"][2]);
+    EXPECT_EQ(0, SaveAt(*c, 3, "another slot keeps its own order", 1)["result"]);
+
+    // Still refused once the server has restarted: the order is kept with the slot.
+    RestartServer();
+    auto again = GuestClient("dev-order");
+    EXPECT_NE(0, SaveAt(*again, 2, "replayed after the restart", 1999).value("result", 0));
+    EXPECT_EQ("newer", Load(*again)["allData"][2]);
 }
 
 }  // namespace

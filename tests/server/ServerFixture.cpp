@@ -35,6 +35,8 @@ void ServerFixture::SetUp() {
     settings_.switches = server::DefaultSwitches();
     settings_.workerThreads = 8;
     settings_.rules.tablesFolder = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets/Data/Table";
+    // Every test client comes from the loopback address.
+    settings_.connectionsPerAddress = 256;
     Configure(settings_);
     StartServer();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "server/core/ServerSettings.h"
 
 namespace {
@@ -16,16 +18,37 @@ TEST(SettingsTest, ShippedFileWorksOutOfTheBox) {
     EXPECT_EQ(17u, s.keyRequestNonce.size());
     EXPECT_EQ(file.parent_path() / "tables", s.rules.tablesFolder);
     EXPECT_FALSE(s.benchEcho);
-    EXPECT_EQ(file.parent_path() / "game-server.db", s.databasePath);
+    // Players are kept in the user's data folder, not beside the program.
+    EXPECT_EQ(server::DefaultDatabasePath(), s.databasePath);
     EXPECT_EQ(10u, s.switches.size());
 }
 
 TEST(SettingsTest, DefaultsFillWhatIsLeftOut) {
     const server::SettingsResult result = server::ParseSettings(kMinimal, "/srv/game");
     ASSERT_TRUE(result.settings) << result.error;
-    EXPECT_EQ(std::filesystem::path("/srv/game/game-server.db"), result.settings->databasePath);
+    EXPECT_EQ(server::DefaultDatabasePath(), result.settings->databasePath);
+    const server::SettingsResult named = server::ParseSettings(
+        R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","databasePath":"p.db"})",
+        "/srv/game");
+    ASSERT_TRUE(named.settings) << named.error;
+    EXPECT_EQ(std::filesystem::path("/srv/game/p.db"), named.settings->databasePath) << "relative to the file";
     EXPECT_EQ(server::DefaultSwitches(), result.settings->switches);
     EXPECT_FALSE(result.settings->playTime.realNameRequired);
+}
+
+TEST(SettingsTest, TheDefaultDatabaseLivesInTheUsersDataFolder) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string restore = saved != nullptr ? saved : "";
+    setenv("XDG_DATA_HOME", "/home/someone/.data", 1);
+    EXPECT_EQ(std::filesystem::path("/home/someone/.data/woodcarver-server/game-server.db"),
+              server::DefaultDatabasePath());
+    unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home == '/') {
+        EXPECT_EQ(std::filesystem::path(home) / ".local/share/woodcarver-server/game-server.db",
+                  server::DefaultDatabasePath());
+    }
+    if (saved != nullptr) setenv("XDG_DATA_HOME", restore.c_str(), 1);
 }
 
 TEST(SettingsTest, MistakesAreNamed) {
@@ -35,6 +58,8 @@ TEST(SettingsTest, MistakesAreNamed) {
     };
     const std::vector<Case> cases{
         {"[]", "JSON object"},
+        {"{}", "must name \"keyRequestNonce\""},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq"})", "must name \"signingSecret\""},
         {"{", "JSON object"},
         {R"({"signingSecret":"0123456789abcdef","keyRequestNonce":"short"})", "keyRequestNonce"},
         {R"({"signingSecret":"0123456789abcdef","keyRequestNonce":"Abcdefghij1lmnopq"})", "keyRequestNonce"},

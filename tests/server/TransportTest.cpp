@@ -155,8 +155,6 @@ TEST_F(TransportTest, UnreadableRequestsAreRefusedEnciphered) {
 
 TEST_F(TransportTest, ManyPlayersConnectingAtOnceAreAllServed) {
     auto c = GuestClient("device-crowd");
-    const std::string sealed =
-        *engine::crypto::SealRequestText(*c->Key(), WriteTransportJson(PlayerRequest(*c)));
     constexpr int kConnections = 64;
     std::atomic<int> ready{0};
     std::atomic<int> served{0};
@@ -165,6 +163,9 @@ TEST_F(TransportTest, ManyPlayersConnectingAtOnceAreAllServed) {
         threads.emplace_back([&] {
             ProtocolClient each(port_, kTestNonce, [this] { return Now(); });
             each.SetKey(*c->Key());
+            // Sealed apart: a session takes each request nonce once.
+            const std::string sealed =
+                *engine::crypto::SealRequestText(*c->Key(), WriteTransportJson(PlayerRequest(*c)));
             ++ready;
             while (ready < kConnections) std::this_thread::yield();
             const Reply reply = each.PostBody("reqTime", sealed);
