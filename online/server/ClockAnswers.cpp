@@ -5,7 +5,7 @@
 #include "framework/events/KEventSystem.h"
 #include "online/server/ServerAnswer.h"
 #include "online/server/ServerGameState.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 
 void ClockAnswers::OnReqTime(const std::string& text, const std::function<void()>& callback) {
     if (ServerAnswer::IsEmpty(text)) return;

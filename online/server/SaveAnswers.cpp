@@ -9,7 +9,7 @@
 #include "framework/log/Log.h"
 #include "online/server/ServerAnswer.h"
 #include "online/server/ServerGameState.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/crypto/CryptoPlugin.h"
 #include "online/server/ServerLoadingPanel.h"
 #include "online/server/ServerManager.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 #include "online/server/TransportSettings.h"
 
 void InstallServerHooks() {

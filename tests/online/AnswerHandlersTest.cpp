@@ -15,7 +15,7 @@
 #include "online/server/SaveAnswers.h"
 #include "online/server/ServerGameState.h"
 #include "framework/message/MessageBox.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 
 namespace {
 

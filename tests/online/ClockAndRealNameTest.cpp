@@ -12,7 +12,7 @@
 #include "online/server/RealNameAnswers.h"
 #include "online/server/ServerGameState.h"
 #include "framework/message/MessageBox.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 
 namespace onlinetest {
 namespace {

@@ -24,7 +24,7 @@
 #include "online/server/ServerGameState.h"
 #include "online/server/ServerLoadingPanel.h"
 #include "online/server/ServerSetup.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 #include "online/server/TransportSettings.h"
 #include "server/storage/SqliteStorage.h"
 

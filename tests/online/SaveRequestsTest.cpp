@@ -8,7 +8,7 @@
 #include "core/records/GameSaveUtil.h"
 #include "engine/json/Record.h"
 #include "online/server/ServerGameState.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 
 namespace onlinetest {
 
