@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/game/AdTimes.h"
@@ -142,7 +143,7 @@ public:
     // Wraps a callback so that it does nothing once this game manager is gone
     // (server answers and box buttons that outlive a restart).
     template <class... Args>
-    std::function<void(Args...)> Guarded(std::function<void(Args...)> callback) {
+    std::function<void(Args...)> Guarded(std::type_identity_t<std::function<void(Args...)>> callback) {
         return [self = engine::Ref<GameManager>(this), callback = std::move(callback)](Args... args) {
             if (self.Get() && callback) callback(args...);
         };
@@ -231,7 +232,7 @@ private:
     bool TapsBlocked() const;
     void TryTap(engine::Vector2 releasePosition);
 
-    static void RunRestart(int flag);
+    static void RunRestart();
 
     static inline engine::Ref<GameManager> instance_;
 
