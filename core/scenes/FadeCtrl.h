@@ -5,11 +5,13 @@
 // Fading is set from the start of the fade-out to the end of the fade-in;
 // scene taps are ignored meanwhile.
 //
-// A PreChangeScene that arrives while a change is under way (Fading) is
-// dropped with a warning: its action never runs, and the change in progress
-// completes untouched. Queueing it would fade out again for a place that is
-// already showing, and wait for a ChangeScene that never comes.
+// A PreChangeScene that arrives while another one fades out, or while its
+// action waits for the next place, is dropped with a warning: its action
+// never runs and the change in progress completes untouched. (Queued, it
+// would fade out again over the place just shown and wait for a ChangeScene
+// that never comes.) One that arrives while the fade clears starts at once.
 // Template fields: "fadeImage" (reference to the full-screen Image).
+#include "engine/core/math/Color.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/tween/Tween.h"
 #include "engine/core/util/Payload.h"
@@ -25,8 +27,12 @@ public:
     void Deserialize(const engine::ComponentFields& fields) override;
 
     // Event handlers (registered while the component lives).
-    void OnPreChangeScene(const engine::Payload& payload);
-    void OnChangeScene(const engine::Payload& payload);
+    void OnPreChangeScene(int key, const engine::Payload& payload);
+    void OnChangeScene(int key, const engine::Payload& payload);
+
+    // The fade's colour for a PreChangeScene payload; may replace the game
+    // manager's special event by a fresh cut-scene pick (white when one is picked).
+    static engine::Color ChooseColour(const engine::Payload& payload);
 
 protected:
     void Awake() override;
@@ -36,10 +42,7 @@ private:
     enum class Phase { Idle, FadingOut, WaitingForScene, FadingIn };
 
     void StartFadeOut(const engine::Payload& payload);
-    void FinishFadeIn();
     void SetAlpha(float alpha);
-    OnEvent PreHandler();
-    OnEvent ChangeHandler();
 
     Phase phase_ = Phase::Idle;
     engine::TweenPtr tween_;

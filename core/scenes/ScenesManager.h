@@ -75,12 +75,15 @@ private:
     // Starts loading a place's scene; false when the engine refuses the name.
     bool StartLoad(int place, const std::string& name);
     void LoadFailed(int place, const std::string& name);
-    void Settle();
+    void Settle(int place);
+    void CheckCompleted();
+    void Unsubscribe();
     int PlaceOf(const std::string& sceneName) const;
     void RecordPlace(int place, engine::Scene& scene);
 
     std::vector<bool> settled_;
     std::vector<bool> triedFallback_;
+    std::vector<engine::SceneOperationPtr> operations_;
     bool subscribed_ = false;
     bool completed_ = false;
 };

@@ -1,0 +1,5 @@
+#pragma once
+// Registers the components and animator state behaviours of the places and
+// their characters under the names the scene files use. Call once at
+// start-up; calling again is harmless.
+void RegisterWorldComponents();
