@@ -71,8 +71,8 @@ public:
     static constexpr float kTapSlop = 2.0f;
     // Delay of the next scent reward after a reward pop-up went away.
     static constexpr float kRewardDelaySeconds = 0.1f;
-    // An animator wait without a play time ends after this much real time
-    // when its state never comes (no controller, unknown state).
+    // An animator wait ends once its state has not been the current one for
+    // this much real time (another Play replaced it, or it never came).
     static constexpr double kAnimatorWaitCapSeconds = 10.0;
 
     // ---- The run's state, in the order the game reads it ----

@@ -17,7 +17,8 @@ engine::Routine GameManager::AnimatorWait(engine::Ref<engine::Animator> animator
     co_await engine::NextFrame{};
     if (engine::Animator* target = animator.Get()) target->Play(stateName);
 
-    bool stateSeen = false;
+    // Real time when the state was last the current one.
+    double lastSeen = realStart;
     for (;;) {
         bool done = false;
         engine::Animator* target = animator.Get();
@@ -26,14 +27,14 @@ engine::Routine GameManager::AnimatorWait(engine::Ref<engine::Animator> animator
         } else {
             const engine::AnimatorStateInfo info = target->GetCurrentAnimatorStateInfo(0);
             if (info.IsName(stateName)) {
-                stateSeen = true;
+                lastSeen = engine::Time::RealtimeSinceStartup();
                 done = info.normalizedTime >= 0.95f;
             }
         }
         if (!done && playTime != -1.0f && engine::Time::TimeAsDouble() - start > playTime) done = true;
-        // A state that never comes (no controller, an unknown name) must not
-        // keep the caller waiting for ever.
-        if (!done && !stateSeen && engine::Time::RealtimeSinceStartup() - realStart > kAnimatorWaitCapSeconds) {
+        // A state that never comes, or that something else replaced before it
+        // played out, must not keep the caller waiting for ever.
+        if (!done && engine::Time::RealtimeSinceStartup() - lastSeen > kAnimatorWaitCapSeconds) {
             Log::W("The animator state {0} never played; its wait ends", stateName);
             done = true;
         }
