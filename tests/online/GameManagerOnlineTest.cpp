@@ -1,0 +1,75 @@
+// The game manager's flows against the real server: saves that fail while
+// the server is away and are retried from one box, and a wood count that has
+// drifted from the server's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "OnlineTest.h"
+#include "core/game/systems/ResourcesSystem.h"
+#include "core/records/GameSaveUtil.h"
+#include "framework/events/GameSystemEvents.h"
+#include "framework/events/KEventSystem.h"
+#include "framework/message/MessageBox.h"
+
+namespace onlinetest {
+namespace {
+
+class GameManagerOnlineTest : public OnlineTest {
+protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        StartServer();
+        uid_ = SignInGuest();
+        ASSERT_GT(uid_, 0);
+    }
+
+    int uid_ = 0;
+};
+
+TEST_F(GameManagerOnlineTest, TwoSavesThatFailWhileTheServerIsAwayShowOneBoxAndBothRetry) {
+    GameManager& game = Game();
+    game.GameInfo->Level = 5;
+    StopServer();
+
+    int first = 0;
+    int second = 0;
+    game.SaveGameInfo([&first](bool saved) { first += saved ? 1 : 100; });
+    game.SaveGameInfo([&second](bool saved) { second += saved ? 1 : 100; });
+    ASSERT_TRUE(Pump([] { return MessageBox::IsShow(); })) << "no retry box";
+    Settle();
+    MessageBox* box = MessageBox::MessageBoxInstance();
+    ASSERT_TRUE(box && box->Current());
+    EXPECT_EQ("数据发送失败...", box->Current()->mContentTxt);
+    EXPECT_TRUE(box->Waiting().empty()) << "both failures share one box";
+    EXPECT_EQ(0, first + second) << "a failure is never reported to the caller";
+
+    StartServer();
+    box->OnOKBtnClick();
+    ASSERT_TRUE(Pump([&] { return first == 1 && second == 1; })) << "both saves should be retried";
+    Settle();
+    EXPECT_FALSE(MessageBox::IsShow());
+    const std::string stored = storage_->LoadSlots(uid_)[0];
+    EXPECT_NE(std::string::npos, stored.find("\"Level\":5")) << stored;
+}
+
+TEST_F(GameManagerOnlineTest, AWoodCountBelowTheServersSpendIsReadAgainFromTheServer) {
+    Game();
+    ResourcesSystem& resources = *ResourcesSystem::Existing();
+    resources.Wooden = 3;
+    GameSaveUtil::AllData.allData.assign(9, "");
+    GameSaveUtil::AllData.allData[0] = R"({"Level":2})";
+    std::vector<engine::Payload> updates;
+    KEventSystem::RegisterEvent(GameSystemEvents::WoodenUpdate,
+                                OnEvent([&updates](int, const engine::Payload& payload) { updates.push_back(payload); }));
+
+    EXPECT_FALSE(resources.RequestWood(50));
+    ASSERT_TRUE(Pump([&] { return !updates.empty(); })) << "the count was never read again";
+    EXPECT_EQ(settings_.startingWood, resources.Wooden);
+    EXPECT_EQ(settings_.startingWood - 3, engine::PayloadGetOr<int>(updates[0], 0, 0));
+    EXPECT_EQ(R"({"Level":2})", GameSaveUtil::AllData.allData[0]) << "the held slots stay as they were";
+}
+
+}  // namespace
+}  // namespace onlinetest
