@@ -11,9 +11,16 @@
 #include "core/scenes/FrontEvent.h"
 #include "core/scenes/HouseEvent.h"
 #include "core/scenes/SceneCanvas.h"
+#include "engine/anim/AnimationComponents.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/data/ComponentRegistry.h"
+#include "engine/scene3d/SceneComponents.h"
 
 void RegisterWorldComponents() {
+    // The engine's own components the place scenes are made of.
+    engine::RegisterSceneComponents();
+    engine::RegisterAnimationComponents();
+    engine::RegisterAudioComponents();
     using engine::ComponentRegistry;
     ComponentRegistry::Register<CanClickItem>("CanClickItem");
     ComponentRegistry::Register<FadeCtrl>("FadeCtrl");
