@@ -151,3 +151,33 @@ TEST_F(ScenesManagerTest, SwitchingPlacesShowsOneAndPlaysItsAmbientSound) {
 
 }  // namespace
 }  // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+class GeneratedScenesTest : public WorldTest {};
+
+// Every scene the tables name builds cleanly: known components, references
+// that find their objects, controllers and clips that load.
+TEST_F(GeneratedScenesTest, EveryPlaceSceneLoadsWithoutAWarning) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(WOODCARVER_SCENES_ROOT) / "Scenes")) {
+        names.push_back(entry.path().stem().string());
+    }
+    ASSERT_EQ(84u, names.size());
+    engine::LogCapture log;
+    for (const auto& name : names) {
+        ASSERT_TRUE(app_->sceneManager().LoadScene(name, engine::LoadSceneMode::Additive)) << name;
+        Step(2);
+        ASSERT_NE(nullptr, app_->sceneManager().GetSceneByName(name)) << name;
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(engine::LogSeverity::Info, line.severity) << name << ": " << line.text;
+        }
+        log.Clear();
+        app_->sceneManager().UnloadSceneAsync(name);
+        Step();
+    }
+}
+
+}  // namespace
+}  // namespace worldtest
