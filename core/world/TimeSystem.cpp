@@ -112,3 +112,17 @@ std::int64_t TimeSystem::RealSecondsForGameHours(int hours) const {
     // Rounded away from zero, so the skip covers at least that many hours.
     return gameSeconds >= 0 ? (gameSeconds + speed - 1) / speed : -((-gameSeconds + speed - 1) / speed);
 }
+
+std::int64_t TimeSystem::TestSetHour(int hours) {
+    GameManager* manager = GameManager::Instance();
+    if (!manager || !manager->GameInfo) return TotalHour();
+    GameSystemInfo& info = *manager->GameInfo;
+    std::int64_t advance = RealSecondsForGameHours(hours);
+    const std::int64_t now = manager->GetCurrentTime(false);
+    if (info.TarrowBackTime > 0 && GameClock::SaturatingAdd(now, advance) > info.TarrowBackTime) {
+        advance = GameClock::SaturatingSub(info.TarrowBackTime, now);
+    }
+    info.GamePauseTime = GameClock::SaturatingSub(info.GamePauseTime, advance);
+    manager->SaveGameInfo();
+    return TotalHour();
+}

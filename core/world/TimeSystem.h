@@ -45,6 +45,11 @@ public:
     // speed is 0. The debug hour skip moves the clock by this.
     std::int64_t RealSecondsForGameHours(int hours) const;
 
+    // The debug hour skip (GameManager::TestSetHour forwards here): moves the
+    // game clock on by whole game hours, never past the Tarrow's return,
+    // saves the state record and returns the new TotalHour.
+    std::int64_t TestSetHour(int hours);
+
     // Game hours of the span from the game's start to the game-clock time t.
     std::int64_t HoursAt(std::int64_t t) const;
 

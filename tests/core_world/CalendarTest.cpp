@@ -75,6 +75,10 @@ TEST_F(CalendarTest, WeatherDrawsTakeTheFirstSumThatIsAtLeastTheDraw) {
     EXPECT_EQ(1, EnvModel::WeatherForDraw(fogOnly, 0)) << "a draw of 0 is sun even without sun weight";
     for (int draw = 1; draw < 10; ++draw) EXPECT_EQ(7, EnvModel::WeatherForDraw(fogOnly, draw)) << draw;
 
+    const Env calm;  // every weight 0: the draw is 0, and 0 is sun
+    EXPECT_EQ(0, EnvModel::WeatherWeightTotal(calm));
+    EXPECT_EQ(1, EnvModel::WeatherForDraw(calm, 0));
+
     Env spread;
     spread.sunWeight = 2;        // sums: 2 (sun), 5 (light rain), 6 (wind), 6 (storm), 6, 6, 10 (fog)
     spread.lightRainWeight = 3;

@@ -53,6 +53,13 @@ TEST_F(ClockTest, ServerClockSaturatesInsteadOfWrapping) {
     }
 }
 
+TEST_F(ClockTest, SameDayComparesUtcCalendarDaysOfTheServerClock) {
+    TimeUtil::Receive(1'700'000'000);  // 2023-11-14 22:13:20 UTC
+    EXPECT_TRUE(TimeUtil::IsSameDay(1'699'920'000));   // 00:00 the same day
+    EXPECT_FALSE(TimeUtil::IsSameDay(1'700'006'400));  // 00:00 the next day
+    EXPECT_FALSE(TimeUtil::IsSameDay(1'700'000'000 - 366 * 86400));
+}
+
 TEST_F(ClockTest, GameClockStandsAtTheReturnWhilePausedUnlessThePauseIsIgnored) {
     TimeUtil::Receive(5000);
     GameSystemInfo info;
@@ -113,6 +120,19 @@ TEST_F(ClockTest, TheDebugSkipMovesWholeGameHours) {
     }
     time.H1InGameToRealWorldInt = 0;
     EXPECT_EQ(0, time.RealSecondsForGameHours(3)) << "a stopped game speed moves nothing";
+}
+
+TEST_F(ClockTest, TheDebugSkipSavesAndNeverPassesTheTarrowsReturn) {
+    GameSystemInfo info;
+    TimeSystem& time = StartTime(0, info);
+    GameSystemInfo& live = *GameManager::Instance()->GameInfo;
+    EXPECT_EQ(3, time.TestSetHour(3));
+    EXPECT_EQ(1u, SavesOf(SaveDataType::SystemInfo).size());
+    // The Tarrow is due back in two game hours: a ten-hour skip stops there.
+    live.TarrowBackTime = GameManager::Instance()->GetCurrentTime(false) + 2 * 900;
+    EXPECT_EQ(5, time.TestSetHour(10));
+    EXPECT_EQ(live.TarrowBackTime, GameManager::Instance()->GetCurrentTime(false));
+    EXPECT_EQ(5, time.TestSetHour(1)) << "at the return already";
 }
 
 TEST_F(ClockTest, ZeroLengthDaysAndYearsAndExtremeTimesAreDefined) {
