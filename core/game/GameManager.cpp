@@ -118,9 +118,7 @@ engine::TweenPtr GameManager::DelayedCall(float seconds, std::function<void()> a
 
 VisitorDetail& GameManager::GetVisitorDetail() {
     if (VisitorSystem* visitor = VisitorSystem::Existing()) return visitor->GetVisitorDetail();
-    static VisitorDetail none;
-    none = VisitorDetail{};
-    return none;
+    return noVisitor_;
 }
 
 std::vector<Goods>& GameManager::GetShopList() { return GetVisitorDetail().goodsList; }

@@ -161,10 +161,16 @@ public:
     int GetWeather() const;
     // Season, time of day and a fresh weather roll at a game-clock time.
     void GetFutureTime(std::int64_t time, int& season, int& timeType, int& weather) const;
+    // Debug: moves the clock on by whole game hours (never past the Tarrow's
+    // return), saves, and returns the total game hours.
+    std::int64_t TestSetHour(int hours);
+    // Debug: rolls the current calendar slot's weather again.
+    void TestSetWeather();
 
     // ---- Sub-system accessors ----
 
-    // The backyard visitor record (empty record before the visitor sub-system exists).
+    // The backyard visitor record (an empty one of this game manager's when
+    // the visitor sub-system is missing).
     VisitorDetail& GetVisitorDetail();
     std::vector<Goods>& GetShopList();
     // The three place scenes to load: front yard, house, backyard.
@@ -237,6 +243,7 @@ private:
     static inline engine::Ref<GameManager> instance_;
 
     std::vector<std::string> systemNames_;
+    VisitorDetail noVisitor_;
     // A press was seen and its release has not come yet.
     bool tapInProgress_ = false;
     engine::Vector2 mouseStartPos;

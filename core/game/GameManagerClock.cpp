@@ -31,3 +31,12 @@ void GameManager::GetFutureTime(std::int64_t time, int& season, int& timeType, i
     weather = 1;
     if (const TimeSystem* calendar = TimeSystem::Existing()) calendar->GetFutureTime(time, season, timeType, weather);
 }
+
+std::int64_t GameManager::TestSetHour(int hours) {
+    TimeSystem* calendar = TimeSystem::Existing();
+    return calendar ? calendar->TestSetHour(hours) : 0;
+}
+
+void GameManager::TestSetWeather() {
+    if (WeatherSystem* weather = WeatherSystem::Existing()) weather->TestSetWeather();
+}

@@ -9,6 +9,8 @@
 #include "core/records/GameSaveUtil.h"
 #include "core/tables/DocModel.h"
 #include "engine/json/RecordSerializer.h"
+#include "engine/core/object/ObjectOps.h"
+#include "framework/events/KEventSystem.h"
 #include "framework/message/MessageBox.h"
 #include "framework/singleton/MonoSingleton.h"
 
@@ -129,6 +131,28 @@ TEST_F(StartUpTest, TheHeartbeatAsksForTheServerClockAfterEachMinute) {
     EXPECT_EQ(1, asked);
     Step(61);
     EXPECT_EQ(2, asked);
+}
+
+TEST_F(StartUpTest, ASecondGameManagerReplacesTheFirst) {
+    GameManager& first = Wake();
+    const engine::Ref<GameManager> old(&first);
+    GameManager* second = engine::GameObject::Create("Another")->AddComponent<GameManager>();
+    EXPECT_FALSE(old.Get()) << "the older one is destroyed at once";
+    EXPECT_EQ(second, GameManager::Instance());
+    EXPECT_EQ(1u, engine::FindObjectsOfType<GameManager>(true).size());
+    EXPECT_EQ(1u, KEventSystem::Instance()->HandlerCount(static_cast<int>(GameSystemEvents::OnPanelClose)));
+}
+
+TEST_F(StartUpTest, TheServersCopyReplacesTheLiveRecordOnlyWhenItReads) {
+    GameManager& game = StartUp();
+    GameSystemInfo server = *game.GameInfo;
+    server.Level = 6;
+    SetSlot(SaveDataType::SystemInfo, engine::json::WriteRecord(server));
+    game.UpdateGameInfoFromServer();
+    EXPECT_EQ(6, game.GameInfo->Level);
+    SetSlot(SaveDataType::SystemInfo, "{broken");
+    game.UpdateGameInfoFromServer();
+    EXPECT_EQ(6, game.GameInfo->Level);
 }
 
 }  // namespace
