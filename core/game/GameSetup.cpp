@@ -6,11 +6,13 @@
 #include "core/game/SubSystemRegistry.h"
 #include "core/game/systems/ResourcesSystem.h"
 #include "core/game/systems/VisitorSystem.h"
+#include "core/scenes/WorldComponents.h"
 #include "core/tables/GameStateHooks.h"
 #include "engine/core/data/ComponentRegistry.h"
 #include "framework/hooks/FrameworkHooks.h"
 
 void InstallGameHooks() {
+    RegisterWorldComponents();
     engine::ComponentRegistry::Register<GameManager>("GameManager");
     engine::ComponentRegistry::Register<LoginPanel>("LoginPanel");
 

@@ -5,7 +5,9 @@
 
 #include "GameTest.h"
 #include "core/game/GameRequests.h"
+#include "core/game/LoginPanel.h"
 #include "core/game/SubSystemRegistry.h"
+#include "framework/manager/UIMgr.h"
 #include "core/records/GameSaveUtil.h"
 #include "core/tables/DocModel.h"
 #include "engine/json/RecordSerializer.h"
@@ -50,6 +52,10 @@ TEST_F(StartUpTest, TheNineSubSystemsAreMadeInOrderUnderTheGameManager) {
     }
     EXPECT_EQ(0u, game.gameObject()->name().rfind("GameSystem_", 0));
     EXPECT_TRUE(ProbeSystem::journal.empty()) << "initialisation waits for the sign-in data";
+    const LoginPanel* login = UIMgr::GetPanel<LoginPanel>();
+    ASSERT_TRUE(login) << "the sign-in shell opens at wake-up";
+    EXPECT_EQ(static_cast<int>(UILevel::TopMenu), login->UILayerType());
+    EXPECT_FALSE(login->PlayTween()) << "without a fade";
 }
 
 TEST_F(StartUpTest, AnEmptySlotMakesANewPlayerSavedOnceBeforeTheSubSystemsStart) {
