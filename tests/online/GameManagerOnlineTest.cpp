@@ -3,12 +3,15 @@
 // drifted from the server's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "OnlineTest.h"
 #include "core/game/systems/ResourcesSystem.h"
 #include "core/records/GameSaveUtil.h"
+#include "engine/core/data/Resources.h"
 #include "framework/events/GameSystemEvents.h"
 #include "framework/events/KEventSystem.h"
 #include "framework/message/MessageBox.h"
@@ -69,6 +72,33 @@ TEST_F(GameManagerOnlineTest, AWoodCountBelowTheServersSpendIsReadAgainFromTheSe
     EXPECT_EQ(settings_.startingWood, resources.Wooden);
     EXPECT_EQ(settings_.startingWood - 3, engine::PayloadGetOr<int>(updates[0], 0, 0));
     EXPECT_EQ(R"({"Level":2})", GameSaveUtil::AllData.allData[0]) << "the held slots stay as they were";
+}
+
+TEST_F(GameManagerOnlineTest, ASaveInFlightWhenTheGameRestartsReachesNothingOfTheOldRun) {
+    // The main scene that the restart loads: a game manager of its own.
+    const std::filesystem::path scenes = dir_ / "scenes";
+    std::filesystem::create_directories(scenes / "Scenes");
+    std::ofstream(scenes / "Scenes" / "Main.json")
+        << R"({"objects":[{"name":"GameSystem","components":[{"type":"GameManager"}]}]})";
+    app_->resources().AddRoot(scenes);
+
+    GameManager& game = Game();
+    const engine::Ref<GameManager> old(&game);
+    bool called = false;
+    storage_->HoldNextRequest();
+    game.SaveGameInfo([&called](bool) { called = true; });
+    game.RestartGame(1);
+    EXPECT_TRUE(old.Get()) << "the restart waits for the frame's safe point";
+    app_->Step();
+    EXPECT_FALSE(old.Get());
+    ASSERT_TRUE(GameManager::Instance());
+    EXPECT_FALSE(server_.Get()) << "the server client goes with the main scene, its requests with it";
+    // The answer comes only now, into the new run.
+    storage_->ReleaseRequest();
+    Settle();
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(MessageBox::IsShow());
+    EXPECT_FALSE(GameManager::Instance()->GameInfo);
 }
 
 }  // namespace
