@@ -64,6 +64,8 @@ engine::SceneManager::SceneLoadedHandler ScenesManager::LoadedHandler() {
 }
 
 void ScenesManager::PreLoadSceneAsync(std::vector<std::string> names, std::function<void()> done) {
+    // A second preload replaces the first one's bookkeeping; its routine goes with it.
+    StopAllCoroutines();
     needCount = static_cast<int>(names.size());
     SceneLoadedCompleted = std::move(done);
     completed_ = false;
