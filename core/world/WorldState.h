@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 // What the weighted picks of the tables read from the running game: the
 // calendar of this start and the state record's old man and mate. Defaults
 // (season, time and weather 1, nothing else) stand where a part has not
@@ -18,9 +21,6 @@ struct WorldState {
 // from 0 to the total - 1, the first entry whose sum is greater than the
 // draw. -1 when the weights add up to nothing (no draw is made then).
 // Negative weights count as 0.
-#include <cstdint>
-#include <vector>
-
 int PickWeighted(const std::vector<std::int64_t>& weights);
 // A weight built from float factors, truncated toward zero; out-of-range
 // and NaN values are clamped (NaN reads 0).
