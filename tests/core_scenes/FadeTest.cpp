@@ -80,6 +80,20 @@ TEST_F(FadeTest, ASecondChangeDuringTheFadeIsDropped) {
     EXPECT_EQ(1, second);
 }
 
+TEST_F(FadeTest, AChangeAskedForWhileTheFadeClearsStartsAtOnce) {
+    int first = 0;
+    int second = 0;
+    PreChange({Action(first)});
+    StepSeconds(0.6);
+    Change();
+    StepSeconds(0.5);  // the first action has run; the screen is clearing
+    PreChange({Action(second)});
+    StepSeconds(0.6);
+    EXPECT_EQ(1, second);
+    EXPECT_TRUE(FadeCtrl::Fading) << "dark again, waiting for the next place";
+    EXPECT_FLOAT_EQ(1.0f, image->alpha());
+}
+
 TEST_F(FadeTest, APayloadWithoutAnActionFadesOutAndRunsNothing) {
     PreChange({std::string("no action")});
     StepSeconds(0.6);
