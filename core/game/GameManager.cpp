@@ -8,6 +8,7 @@
 #include "core/game/systems/TutorialSystem.h"
 #include "core/game/systems/VisitorSystem.h"
 #include "core/world/WeatherSystem.h"
+#include "engine/core/data/ComponentFields.h"
 #include "engine/core/object/ObjectOps.h"
 #include "engine/core/tween/Tweens.h"
 #include "framework/events/GameSystemEvents.h"
@@ -51,6 +52,11 @@ void GameManager::Awake() {
 
     UIMgr::OpenPanel<LoginPanel>(UILevel::TopMenu, nullptr, {}, {}, false);
     RegisterEvents();
+}
+
+void GameManager::Deserialize(const engine::ComponentFields& fields) {
+    engine::Component::Deserialize(fields);
+    fields.ReadRef("LoginTimeline", LoginTimeline);
 }
 
 void GameManager::OnDestroy() {

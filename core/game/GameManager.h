@@ -216,6 +216,9 @@ public:
     // Names of the sub-systems made at wake-up, in creation order (tests and logs).
     const std::vector<std::string>& SystemNames() const { return systemNames_; }
 
+    // Scene field: "LoginTimeline" (reference to the timelines' holder).
+    void Deserialize(const engine::ComponentFields& fields) override;
+
 protected:
     void Awake() override;
     void Update() override;

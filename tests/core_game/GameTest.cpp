@@ -48,7 +48,8 @@ std::filesystem::path MakeResourceRoot(const std::filesystem::path& dir) {
         std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
     }
     std::ofstream(root / "Scenes" / "Main.json")
-        << R"({"objects":[{"name":"GameSystem","components":[{"type":"GameManager"}]}]})";
+        << R"({"objects":[{"name":"GameSystem","components":[{"type":"GameManager",)"
+           R"("fields":{"LoginTimeline":{"ref":"GameSystem/LoginTimeline"}}}],"children":[{"name":"LoginTimeline"}]}]})";
     return root;
 }
 

@@ -51,6 +51,8 @@ TEST_F(StartUpTest, TheNineSubSystemsAreMadeInOrderUnderTheGameManager) {
         EXPECT_EQ(0u, system->gameObject()->name().rfind("SubSystem_", 0));
     }
     EXPECT_EQ(0u, game.gameObject()->name().rfind("GameSystem_", 0));
+    ASSERT_TRUE(game.LoginTimeline) << "the scene's timeline holder";
+    EXPECT_EQ("LoginTimeline", game.LoginTimeline->name());
     EXPECT_TRUE(ProbeSystem::journal.empty()) << "initialisation waits for the sign-in data";
     const LoginPanel* login = UIMgr::GetPanel<LoginPanel>();
     ASSERT_TRUE(login) << "the sign-in shell opens at wake-up";
