@@ -233,5 +233,22 @@ TEST_F(BackyardTest, TheServersBagDropsEmptyEntries) {
     EXPECT_EQ(30001, game._AttachmentDetail->itemList[0].itemid);
 }
 
+TEST_F(BackyardTest, LettersShowOnceTheGameClockReachesThem) {
+    GameManager& game = StartUp();
+    game.GameInfo->GamePause = false;
+    game.GameInfo->GamePauseTime = 0;
+    const std::int64_t now = game.GetCurrentTime();
+    game._VisitorMail->mails = {VisitorMailDetail{7, now - 1, 0}, VisitorMailDetail{8, now + 100, 0}};
+    std::vector<int> visible;
+    for (const VisitorMailDetail& mail : game.GetVisitorMail()) visible.push_back(mail.id);
+    EXPECT_EQ(std::vector<int>{7}, visible);
+
+    // Paused at -1 (after the very first story) the clock shows no letter yet.
+    game.GameInfo->GamePause = true;
+    game.GameInfo->TarrowBackTime = -1;
+    game._VisitorMail->mails = {VisitorMailDetail{9, 0, 0}};
+    EXPECT_TRUE(game.GetVisitorMail().empty());
+}
+
 }  // namespace
 }  // namespace gametest
