@@ -96,6 +96,14 @@ TEST_F(ScenesManagerTest, AMissingSceneFallsBackToRow10000AndTheBootGoesOn) {
     EXPECT_EQ("FrontYard_Spring_Day_Clear", scenes.GetSceneCamera(0)->gameObject()->scene()->name());
 }
 
+TEST_F(ScenesManagerTest, ASceneFileThatDoesNotBuildFallsBackToo) {
+    std::ofstream(app_->resources().root() / "Scenes" / "FrontYard_Broken.json") << "{\"objects\": [";
+    ScenesManager& scenes = Preload({"FrontYard_Broken", kSpringDusk[1], kSpringDusk[2]});
+    EXPECT_EQ(1, doneCount);
+    EXPECT_EQ("FrontYard_Spring_Day_Clear", scenes.ActivedScenes[0]);
+    EXPECT_NE(nullptr, scenes.GetSceneCamera(0));
+}
+
 TEST_F(ScenesManagerTest, APlaceWithoutAnyLoadableSceneStaysEmptyButTheDoneActionStillRuns) {
     // The fallback's house is asked for twice: refused the second time, and
     // the backyard has no scene at all.
