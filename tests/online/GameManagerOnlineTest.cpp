@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "OnlineTest.h"
 #include "core/game/systems/ResourcesSystem.h"
 #include "core/records/GameSaveUtil.h"
+#include "engine/json/RecordSerializer.h"
 #include "engine/core/data/Resources.h"
 #include "framework/events/GameSystemEvents.h"
 #include "framework/events/KEventSystem.h"
@@ -28,8 +30,64 @@ protected:
         ASSERT_GT(uid_, 0);
     }
 
+    // What the boot screen does once signed in: the data request, whose
+    // callback starts the game manager.
+    GameManager& StartGame() {
+        GameManager& game = Game();
+        game.GameInfo.reset();
+        std::optional<bool> loaded;
+        Server().ReqData(-1, [&](bool ok) {
+            loaded = ok;
+            if (ok) game.InitGameData();
+        });
+        EXPECT_TRUE(Pump([&loaded] { return loaded.has_value(); }));
+        EXPECT_EQ(true, loaded);
+        return game;
+    }
+    std::optional<bool> SaveOnServer(int slot, const std::string& text) {
+        std::optional<bool> saved;
+        Server().SaveData(slot, text, [&saved](bool ok) { saved = ok; });
+        EXPECT_TRUE(Pump([&saved] { return saved.has_value(); }));
+        return saved;
+    }
+
     int uid_ = 0;
 };
+
+TEST_F(GameManagerOnlineTest, ANewPlayersStartUpStoresTheNewRecordAndTheVisitor) {
+    GameManager& game = StartGame();
+    ASSERT_TRUE(Pump([&game] { return game.GameInitOver; }));
+    Settle();
+    ASSERT_TRUE(game.GameInfo);
+    EXPECT_EQ(3, game.GameInfo->OMState);
+    const auto slots = storage_->LoadSlots(uid_);
+    EXPECT_NE(std::string::npos, slots[0].find("\"OMState\":3")) << slots[0];
+    EXPECT_FALSE(slots[3].empty()) << "the backyard visitor";
+    EXPECT_EQ(settings_.startingWood, ResourcesSystem::Existing()->Wooden);
+}
+
+TEST_F(GameManagerOnlineTest, AReturningPlayerContinuesFromTheServersRecord) {
+    GameSystemInfo stored;
+    stored.Level = 3;
+    stored.RandomStoryId = -1;
+    stored.TarrowBackTime = -1;
+    ASSERT_EQ(true, SaveOnServer(0, engine::json::WriteRecord(stored)));
+    GameManager& game = StartGame();
+    ASSERT_TRUE(Pump([&game] { return game.GameInitOver; }));
+    EXPECT_EQ(3, game.GameInfo->Level);
+}
+
+TEST_F(GameManagerOnlineTest, AnUnreadableRecordOnTheServerIsKeptAsItIs) {
+    const std::string damaged = R"({"OMState":"three")";
+    ASSERT_EQ(true, SaveOnServer(0, damaged));
+    GameManager& game = StartGame();
+    for (int frame = 0; frame < 90; ++frame) app_->Step();
+    Settle();
+    EXPECT_FALSE(game.GameInitOver);
+    EXPECT_FALSE(game.GameInfo);
+    EXPECT_TRUE(MessageBox::IsShow());
+    EXPECT_EQ(damaged, storage_->LoadSlots(uid_)[0]) << "the server's copy was saved over";
+}
 
 TEST_F(GameManagerOnlineTest, TwoSavesThatFailWhileTheServerIsAwayShowOneBoxAndBothRetry) {
     GameManager& game = Game();
