@@ -4,13 +4,37 @@
 #include <string>
 
 #include "GameTest.h"
+#include "engine/core/data/ComponentRegistry.h"
+#include "engine/core/data/Resources.h"
 #include "engine/io/PreferenceStore.h"
 #include "framework/events/KEventSystem.h"
 #include "framework/manager/KUIManager.h"
+#include "framework/manager/UIMgr.h"
 #include "framework/message/MessageBox.h"
 
 namespace gametest {
 namespace {
+
+// A screen that asks for a restart while it is being set up and shown, then
+// goes on with its own work.
+class RestartingPanel : public UIPanel {
+public:
+    static inline int shown = 0;
+    int work = 0;
+
+protected:
+    void InitUI(const UIDataPtr& data) override {
+        UIPanel::InitUI(data);
+        if (GameManager* game = GameManager::Instance()) game->RestartGame(1);
+        work += 1;
+    }
+    void OnShow(const UIDataPtr& data) override {
+        UIPanel::OnShow(data);
+        if (GameManager* game = GameManager::Instance()) game->RestartGame(1);
+        work += 1;
+        ++shown;
+    }
+};
 
 class RestartTest : public GameTest {
 protected:
@@ -103,6 +127,23 @@ TEST_F(RestartTest, ARetryBoxOfTheOldRunGoesWithIt) {
     ExpectNewRun(old);
     EXPECT_FALSE(MessageBox::IsShow());
     EXPECT_EQ(1u, saves().size()) << "nothing is retried into the new run";
+}
+
+TEST_F(RestartTest, FromAPanelsSetUpThePanelFinishesFirst) {
+    GameManager& game = StartUp();
+    const engine::Ref<GameManager> old(&game);
+    RestartingPanel::shown = 0;
+    engine::ComponentRegistry::Register<RestartingPanel>("RestartingPanel");
+    app_->resources().AddTemplate("UI/RestartingPanel", R"({"name": "RestartingPanel", "layer": "UI",
+        "components": [{"type": "RectTransform"}, {"type": "CanvasGroup"}, {"type": "RestartingPanel"}]})");
+    auto* panel = dynamic_cast<RestartingPanel*>(UIMgr::OpenPanel("RestartingPanel", UILevel::Level2));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(2, panel->work);
+    EXPECT_EQ(1, RestartingPanel::shown);
+    const engine::Ref<RestartingPanel> opened(panel);
+    Step();
+    ExpectNewRun(old);
+    EXPECT_FALSE(opened.Get()) << "the panel went with the old run's canvas";
 }
 
 TEST_F(RestartTest, TwoAsksInOneFrameTearDownOnceAndKeepTheLastFlag) {
