@@ -32,15 +32,13 @@
 #include "core/records/SystemMail.h"
 #include "core/records/VisitorDetail.h"
 #include "core/records/VisitorMail.h"
+#include "core/scenes/NPCType.h"
 #include "core/tables/rows/WoodCarving.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/tween/Tween.h"
 #include "engine/core/util/Payload.h"
-
-// The kinds of tappable scene objects; defined with the scenes.
-enum class NPCType : int;
 
 namespace engine {
 class Animator;
