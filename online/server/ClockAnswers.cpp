@@ -1,11 +1,12 @@
 #include "online/server/ClockAnswers.h"
 
+#include "core/game/GameManager.h"
+#include "core/game/systems/ResourcesSystem.h"
 #include "engine/json/JsonAccess.h"
 #include "framework/events/GameSystemEvents.h"
 #include "framework/events/KEventSystem.h"
 #include "online/server/ServerAnswer.h"
-#include "online/server/ServerGameState.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 
 void ClockAnswers::OnReqTime(const std::string& text, const std::function<void()>& callback) {
     if (ServerAnswer::IsEmpty(text)) return;
@@ -33,10 +34,12 @@ void ClockAnswers::OnReqTime(const std::string& text, const std::function<void()
     if (!timed || (wood && !woodTimes) || (mail && !mailState)) return;
 
     TimeUtil::Receive(*timeStamp);
-    if (woodTimes) ServerGameState::SetCanClickTimes(*woodTimes);
-    if (nexttime) ServerGameState::SetNextTime(*nexttime);
+    if (ResourcesSystem* resources = ResourcesSystem::Existing()) {
+        if (woodTimes) resources->CanClickTimes = *woodTimes;
+        if (nexttime) resources->nexttime = *nexttime;
+    }
     if (mailState) {
-        ServerGameState::SetIsNewSysMail(*mailState == 1);
+        if (GameManager* game = GameManager::Instance()) game->IsNewSysMail = *mailState == 1;
         KEventSystem::SendEvent(GameSystemEvents::SysMailStateUpdate);
     }
     if (callback) callback();
@@ -52,8 +55,7 @@ void ClockAnswers::OnTarrowState(const std::string& text, const std::function<vo
         tarrowState = ServerAnswer::RequireInt(*answer, "getTarrowState", "tarrowState");
     }
     if (tarrowState) {
-        ServerGameState::SetHasWife(*tarrowState != 0);
-        ServerGameState::SetExsitFemaleTarrow(*tarrowState);
+        if (GameManager* game = GameManager::Instance()) game->SetTarrowState(*tarrowState);
         if (callback) callback();
     }
 }

@@ -3,13 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "core/game/GameManager.h"
 #include "core/records/GameSaveUtil.h"
 #include "engine/json/JsonAccess.h"
 #include "engine/json/RecordSerializer.h"
 #include "framework/log/Log.h"
 #include "online/server/ServerAnswer.h"
-#include "online/server/ServerGameState.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 
 namespace {
 
@@ -95,8 +95,10 @@ void SaveAnswers::OnReqData(const std::string& text, const std::function<void(bo
     TimeUtil::Receive(data.time);
     GameSaveUtil::AllData = data;
     Run(callback, true);
-    ServerGameState::UpdateItemList(data.itemList);
-    ServerGameState::SetHasWife(data.tarrowState != 0);
-    ServerGameState::SetExsitFemaleTarrow(data.tarrowState);
-    ServerGameState::SetAdTimes(counters.times);
+    // The callback has built the live state record; the server's own state goes into it.
+    if (GameManager* game = GameManager::Instance()) {
+        game->UpdateItemList(data.itemList);
+        game->SetTarrowState(data.tarrowState);
+        game->SetAdTimes(counters.times);
+    }
 }

@@ -24,8 +24,17 @@ ordered_json SaveData(ServerContext& context, const EnvelopeRequest& request) {
     // crash. A save no newer than the slot's last one is a replay or was
     // overtaken by a later save: applying it would roll the slot back.
     if (!context.storage.SaveSlot(uid, slot, data, clientTime, request.now)) {
+        // Overtaken by a newer save this very session made: the slot already
+        // holds what the client has since; anything else would roll it back.
+        if (context.sessions.SavedNewer(request.session.keyId, slot, clientTime)) {
+            ordered_json answer;
+            answer["result"] = RET_SUCC;
+            answer["msg"] = "overtaken by a newer save";
+            return answer;
+        }
         return Refusal(RET_FAIL, "req_time is not newer than the slot's last save");
     }
+    context.sessions.NoteSave(request.session.keyId, slot, clientTime);
     ordered_json answer;
     answer["result"] = RET_SUCC;
     return answer;

@@ -97,6 +97,22 @@ SessionTable::Admission SessionTable::Admit(const engine::crypto::KeyId& keyId, 
     return Admission::Admitted;
 }
 
+void SessionTable::NoteSave(const engine::crypto::KeyId& keyId, int slot, std::int64_t reqTime) {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(keyId);
+    if (it == entries_.end()) return;
+    std::int64_t& newest = it->second.savedSlots[slot];
+    if (reqTime > newest) newest = reqTime;
+}
+
+bool SessionTable::SavedNewer(const engine::crypto::KeyId& keyId, int slot, std::int64_t reqTime) {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(keyId);
+    if (it == entries_.end()) return false;
+    const auto saved = it->second.savedSlots.find(slot);
+    return saved != it->second.savedSlots.end() && saved->second >= reqTime;
+}
+
 void SessionTable::SignedIn(const engine::crypto::KeyId& keyId) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(keyId);

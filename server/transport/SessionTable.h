@@ -41,6 +41,13 @@ public:
     Admission Admit(const engine::crypto::KeyId& keyId, std::uint64_t nonceTag, std::int64_t now);
     void SignedIn(const engine::crypto::KeyId& keyId);
 
+    // The newest "req_time" this session stored for a slot. A client sends its
+    // saves of one slot over several connections, so an older one may arrive
+    // after a newer one it sent itself: that older save has been overtaken,
+    // not refused.
+    void NoteSave(const engine::crypto::KeyId& keyId, int slot, std::int64_t reqTime);
+    bool SavedNewer(const engine::crypto::KeyId& keyId, int slot, std::int64_t reqTime);
+
     // The sessions that expired since the last call, at most once per
     // sweep interval; the caller forgets their keys.
     std::vector<engine::crypto::KeyId> TakeExpired(std::int64_t now);
@@ -55,6 +62,7 @@ private:
         std::int64_t lastUsed = 0;
         bool signedIn = false;
         std::unordered_set<std::uint64_t> nonces;
+        std::unordered_map<int, std::int64_t> savedSlots;
     };
 
     bool ExpiredLocked(const Entry& entry, std::int64_t now) const;

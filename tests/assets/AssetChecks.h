@@ -17,7 +17,15 @@ Problems CheckDialogues(const DataSet& data);       // three files per story and
 Problems CheckLines(const DataSet& data);           // merchant, voice-over, animation and cut-scene picks
 Problems CheckTexts(const DataSet& data);           // three languages per text, matching placeholders
 // Scene, audio, timeline and picture names, checked only for the asset folders that exist.
+// Scene names are looked for in scenesDir (the generated scenes), else under assetsRoot/Scenes.
 Problems CheckResourceNames(const DataSet& data, const std::filesystem::path& assetsRoot);
+Problems CheckResourceNames(const DataSet& data, const std::filesystem::path& assetsRoot,
+                            const std::filesystem::path& scenesDir);
+// The place scenes (one camera each, the objects and tappable kinds the game
+// finds by name), the animator controllers (every trigger of the character
+// table, no exit time below 0.95) and the cut-scene templates; each part only
+// once its folder exists.
+Problems CheckPlaces(const DataSet& data, const std::filesystem::path& assetsRoot, const std::filesystem::path& scenesDir);
 
 Problems RunAllChecks(const DataSet& data);
 

@@ -180,5 +180,103 @@ TEST(CheckFaultResources, NamesAreCheckedOnceTheFolderExists) {
     }
 }
 
+// Each case breaks one thing in a copy of the generated scenes, controllers
+// and cut-scenes; the place check must name it.
+struct PlaceFault {
+    const char* name;
+    const char* file;  // under the copy's root
+    std::function<void(nlohmann::json&)> breakIt;
+    const char* expected;
+};
+
+nlohmann::json* Find(nlohmann::json& nodes, const std::string& name) {
+    for (auto& node : nodes) {
+        if (TextOf(node, "name") == name) return &node;
+        if (node.contains("children")) {
+            if (auto* found = Find(node["children"], name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+void DropComponent(nlohmann::json& node, const std::string& type) {
+    auto& components = node["components"];
+    for (auto it = components.begin(); it != components.end(); ++it) {
+        if (TextOf(*it, "type") == type) {
+            components.erase(it);
+            return;
+        }
+    }
+}
+
+class PlaceFaultTest : public ::testing::TestWithParam<PlaceFault> {};
+
+TEST_P(PlaceFaultTest, IsReported) {
+    const auto root = std::filesystem::path(WOODCARVER_BINARY_DIR) / ("assets_check_places_" + std::string(GetParam().name));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "assets");
+    std::filesystem::copy(GeneratedScenes(), root / "Scenes", std::filesystem::copy_options::recursive);
+    for (const char* folder : {"Animators", "Timeline"}) {
+        std::filesystem::copy(AssetsRoot() / folder, root / "assets" / folder, std::filesystem::copy_options::recursive);
+    }
+    ASSERT_TRUE(CheckPlaces(ShippedData(), root / "assets", root / "Scenes").empty()) << "the copy starts sound";
+
+    const auto file = root / GetParam().file;
+    nlohmann::json value;
+    {
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << file;
+        value = nlohmann::json::parse(in);
+    }
+    GetParam().breakIt(value);
+    std::ofstream(file, std::ios::trunc) << value.dump(2);
+    const auto problems = CheckPlaces(ShippedData(), root / "assets", root / "Scenes");
+    const bool named = std::any_of(problems.begin(), problems.end(), [](const std::string& line) {
+        return line.find(GetParam().expected) != std::string::npos;
+    });
+    EXPECT_TRUE(named) << "expected a problem containing \"" << GetParam().expected << "\", got:" << Join(problems);
+    std::filesystem::remove_all(root);
+}
+
+const PlaceFault kPlaceFaults[] = {
+    {"SecondCamera", "Scenes/FrontYard_Spring_Day_Clear.json",
+     [](nlohmann::json& scene) { scene["objects"].push_back({{"name", "Camera"}, {"components", {{{"type", "Camera"}}}}}); },
+     "2 objects named 'Camera'"},
+    {"NoMerchantBubble", "Scenes/Backyard_Autumn_Night_Fog.json",
+     [](nlohmann::json& scene) { (*Find(scene["objects"], "Pop"))["children"] = nlohmann::json::array(); },
+     "no object 'Event/Merchant/Pop/popbg'"},
+    {"NoMailbox", "Scenes/House_Winter_Day.json",
+     [](nlohmann::json& scene) { DropComponent(*Find(scene["objects"], "MailBox"), "CanClickItem"); },
+     "nothing tappable as MailSystem"},
+    {"TapWithoutCollider", "Scenes/Backyard_Spring_Day_Clear.json",
+     [](nlohmann::json& scene) { DropComponent(*Find(scene["objects"], "AdWood"), "BoxCollider"); },
+     "tappable 'Event/AdWood' has no BoxCollider"},
+    {"NoArrivalTimeline", "Scenes/FrontYard_Summer_Dusk_Rain.json",
+     [](nlohmann::json& scene) { DropComponent(*Find(scene["objects"], "KR"), "TimelinePlayer"); },
+     "no arrival timeline"},
+    {"EarlyExit", "assets/Animators/Door.json",
+     [](nlohmann::json& controller) {
+         controller["layers"][0]["stateMachine"]["states"][1]["transitions"][0]["exitTime"] = 0.9;
+     },
+     "below 0.95"},
+    {"MissingTrigger", "assets/Animators/OldMan.json",
+     [](nlohmann::json& controller) {
+         auto& parameters = controller["parameters"];
+         for (auto it = parameters.begin(); it != parameters.end(); ++it) {
+             if (TextOf(*it, "name") == "OM_Doze") {
+                 parameters.erase(it);
+                 break;
+             }
+         }
+     },
+     "no transition on the trigger 'OM_Doze'"},
+    {"CutSceneWithoutPlayer", "assets/Timeline/cutscene_leaves_01.json",
+     [](nlohmann::json& cutScene) { DropComponent(cutScene["children"][0], "TimelinePlayer"); },
+     "no timeline player one level below the root"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, PlaceFaultTest, ::testing::ValuesIn(kPlaceFaults),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 }  // namespace
 }  // namespace assets_check

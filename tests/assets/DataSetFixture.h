@@ -9,6 +9,8 @@
 namespace assets_check {
 
 inline std::filesystem::path AssetsRoot() { return std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets"; }
+// The place scenes the build generates from assets/Places.
+inline std::filesystem::path GeneratedScenes() { return std::filesystem::path(WOODCARVER_SCENES_ROOT) / "Scenes"; }
 
 // The shipped data set, read once for the whole suite.
 inline const DataSet& ShippedData() {

@@ -32,8 +32,13 @@ void Expect(const std::optional<std::set<std::string>>& names, const std::string
 }  // namespace
 
 Problems CheckResourceNames(const DataSet& data, const std::filesystem::path& assetsRoot) {
+    return CheckResourceNames(data, assetsRoot, assetsRoot / "Scenes");
+}
+
+Problems CheckResourceNames(const DataSet& data, const std::filesystem::path& assetsRoot,
+                            const std::filesystem::path& scenesDir) {
     Problems problems;
-    const auto scenes = NamesUnder(assetsRoot / "Scenes");
+    const auto scenes = NamesUnder(scenesDir);
     const auto music = NamesUnder(assetsRoot / "Audio" / "BGM");
     const auto timelines = NamesUnder(assetsRoot / "Timeline");
     const auto pictures = NamesUnder(assetsRoot / "Textures");

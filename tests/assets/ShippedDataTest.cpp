@@ -32,7 +32,13 @@ INSTANTIATE_TEST_SUITE_P(Checks, ShippedDataTest,
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ShippedDataResources, NamesExistOnceTheirAssetFoldersExist) {
-    const auto problems = CheckResourceNames(ShippedData(), AssetsRoot());
+    const auto problems = CheckResourceNames(ShippedData(), AssetsRoot(), GeneratedScenes());
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problem(s):" << Join(problems);
+}
+
+TEST(ShippedDataResources, PlacesControllersAndCutScenesHoldWhatTheGameLooksFor) {
+    ASSERT_TRUE(std::filesystem::is_directory(GeneratedScenes())) << "the build generates the place scenes";
+    const auto problems = CheckPlaces(ShippedData(), AssetsRoot(), GeneratedScenes());
     EXPECT_TRUE(problems.empty()) << problems.size() << " problem(s):" << Join(problems);
 }
 

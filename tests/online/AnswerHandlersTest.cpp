@@ -15,10 +15,10 @@
 #include "online/server/ClockAnswers.h"
 #include "online/server/RealNameAnswers.h"
 #include "online/server/SaveAnswers.h"
-#include "online/server/ServerGameState.h"
+#include "core/game/systems/ResourcesSystem.h"
 #include "framework/message/MessageBox.h"
+#include "core/world/TimeUtil.h"
 #include "online/server/ServerTime.h"
-#include "online/server/TimeUtil.h"
 
 namespace {
 
@@ -67,19 +67,23 @@ constexpr const char* kLoadAnswer =
     R"("itemList":[{"itemid":3,"num":2}],"wood_times":1,"buy_goods_times":2,"speed_up_times":3,"beg_times":4)";
 
 TEST_F(AnswerHandlersTest, ReqDataWithoutACounterSetsItToZero) {
-    ServerGameState::adTimes.adtotaltimes = 7;
+    GameManager& game = Game();
+    game.adtotaltimes = 7;
     std::optional<bool> loaded;
     SaveAnswers::OnReqData(std::string(kLoadAnswer) + "}", [&loaded](bool ok) { loaded = ok; });
     EXPECT_EQ(true, loaded);
-    EXPECT_EQ(0, ServerGameState::adTimes.adtotaltimes);
-    EXPECT_EQ(1, ServerGameState::adTimes.getwoodtimes);
-    EXPECT_EQ(4, ServerGameState::adTimes.begtimes);
+    EXPECT_EQ(0, game.adtotaltimes);
+    EXPECT_EQ(1, game.getwoodtimes);
+    EXPECT_EQ(2, game.buygoodstimes);
+    EXPECT_EQ(3, game.speeduptimes);
+    EXPECT_EQ(4, game.begtimes);
     EXPECT_EQ(1712345678, TimeUtil::ServerTime);
     EXPECT_EQ(120, GameSaveUtil::AllData.wood);
-    EXPECT_TRUE(ServerGameState::HasWife);
-    EXPECT_EQ(2, ServerGameState::ExsitFemaleTarrow);
-    ASSERT_EQ(1u, ServerGameState::itemList.size());
-    EXPECT_EQ(3, ServerGameState::itemList[0].itemid);
+    EXPECT_TRUE(game.GameInfo->HasWife);
+    EXPECT_EQ(2, game.ExsitFemaleTarrow);
+    ASSERT_TRUE(game._AttachmentDetail);
+    ASSERT_EQ(1u, game._AttachmentDetail->itemList.size());
+    EXPECT_EQ(3, game._AttachmentDetail->itemList[0].itemid);
 }
 
 // A complete "reqData" answer with the given server time.
@@ -105,6 +109,7 @@ struct LoadFailure {
 class ReqDataFailure : public AnswerHandlersTest, public ::testing::WithParamInterface<LoadFailure> {};
 
 TEST_P(ReqDataFailure, ChangesNothing) {
+    GameManager& game = Game();
     GameSaveUtil::AllData.wood = 55;
     std::vector<bool> calls;
     SaveAnswers::OnReqData(GetParam().answer, [&calls](bool ok) { calls.push_back(ok); });
@@ -115,7 +120,8 @@ TEST_P(ReqDataFailure, ChangesNothing) {
     }
     EXPECT_EQ(55, GameSaveUtil::AllData.wood);
     EXPECT_EQ(0, TimeUtil::ServerTime);
-    EXPECT_FALSE(ServerGameState::HasWife);
+    EXPECT_FALSE(game.GameInfo->HasWife);
+    EXPECT_FALSE(game._AttachmentDetail);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,6 +177,7 @@ TEST_F(AnswerHandlersTest, TheClockRecordKeepsA64BitTime) {
 }
 
 TEST_F(AnswerHandlersTest, ReqTimeWithATimeStampOfZeroChangesNothing) {
+    Game();
     TimeUtil::ServerTime = 100;
     bool called = false;
     ClockAnswers::OnReqTime(R"({"timeStamp":0,"woodResult":0,"woodTimes":5,"mailResult":0,"mailState":1})",
@@ -178,31 +185,34 @@ TEST_F(AnswerHandlersTest, ReqTimeWithATimeStampOfZeroChangesNothing) {
     ClockAnswers::OnReqTime(R"({"woodResult":0,"woodTimes":5})", [&called] { called = true; });
     EXPECT_FALSE(called);
     EXPECT_EQ(100, TimeUtil::ServerTime);
-    EXPECT_EQ(0, ServerGameState::CanClickTimes);
+    EXPECT_EQ(0, ResourcesSystem::Existing()->CanClickTimes);
     EXPECT_EQ(0, mailEvents_);
 }
 
 TEST_F(AnswerHandlersTest, ReqTimeSetsTheChopCountersWhenTheyCome) {
+    Game();
+    ResourcesSystem& resources = *ResourcesSystem::Existing();
     bool called = false;
     ClockAnswers::OnReqTime(R"({"timeStamp":1712345678,"woodResult":0,"woodTimes":5,"nexttime":1712349999})",
                             [&called] { called = true; });
     EXPECT_TRUE(called);
     EXPECT_EQ(1712345678, TimeUtil::ServerTime);
-    EXPECT_EQ(5, ServerGameState::CanClickTimes);
-    EXPECT_EQ(1712349999, ServerGameState::nexttime);
+    EXPECT_EQ(5, resources.CanClickTimes);
+    EXPECT_EQ(1712349999, resources.nexttime);
     EXPECT_EQ(0, mailEvents_) << "no mail result, no announcement";
 
     ClockAnswers::OnReqTime(R"({"timeStamp":1712345679,"woodResult":1,"woodTimes":9})", {});
-    EXPECT_EQ(5, ServerGameState::CanClickTimes) << "only a wood result of 0 counts";
+    EXPECT_EQ(5, resources.CanClickTimes) << "only a wood result of 0 counts";
 }
 
 TEST_F(AnswerHandlersTest, ReqTimeWithAMailStateOtherThanOneClearsTheFlagAndStillAnnounces) {
-    ServerGameState::IsNewSysMail = true;
+    GameManager& game = Game();
+    game.IsNewSysMail = true;
     ClockAnswers::OnReqTime(R"({"timeStamp":1712345678,"mailResult":0,"mailState":2})", {});
-    EXPECT_FALSE(ServerGameState::IsNewSysMail);
+    EXPECT_FALSE(game.IsNewSysMail);
     EXPECT_EQ(1, mailEvents_);
     ClockAnswers::OnReqTime(R"({"timeStamp":1712345678,"mailResult":0,"mailState":1})", {});
-    EXPECT_TRUE(ServerGameState::IsNewSysMail);
+    EXPECT_TRUE(game.IsNewSysMail);
     EXPECT_EQ(2, mailEvents_);
 }
 
@@ -219,14 +229,15 @@ TEST_F(AnswerHandlersTest, ReqTimeWithAMemberOfAnotherTypeChangesNothing) {
 }
 
 TEST_F(AnswerHandlersTest, TheMatesStateNeedsItsValue) {
+    GameManager& game = Game();
     bool called = false;
     ClockAnswers::OnTarrowState(R"({"result":0})", [&called] { called = true; });
     ClockAnswers::OnTarrowState(R"({"result":1,"tarrowState":1})", [&called] { called = true; });
     EXPECT_FALSE(called);
     ClockAnswers::OnTarrowState(R"({"result":0,"tarrowState":1})", [&called] { called = true; });
     EXPECT_TRUE(called);
-    EXPECT_TRUE(ServerGameState::HasWife);
-    EXPECT_EQ(1, ServerGameState::ExsitFemaleTarrow);
+    EXPECT_TRUE(game.GameInfo->HasWife);
+    EXPECT_EQ(1, game.ExsitFemaleTarrow);
 }
 
 TEST_F(AnswerHandlersTest, ARealNameAnswerWithoutACodeShowsNothingAndEndsTheCheck) {

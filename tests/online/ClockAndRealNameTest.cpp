@@ -10,9 +10,8 @@
 #include "framework/events/GameSystemEvents.h"
 #include "framework/events/KEventSystem.h"
 #include "online/server/RealNameAnswers.h"
-#include "online/server/ServerGameState.h"
 #include "framework/message/MessageBox.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 
 namespace onlinetest {
 namespace {
@@ -45,7 +44,8 @@ TEST_F(ClockAndRealNameTest, TheClockAnswerSetsTheServerClockAndAnnouncesTheMail
     int mailEvents = 0;
     KEventSystem::RegisterEvent(GameSystemEvents::SysMailStateUpdate,
                                 OnEvent([&mailEvents](int, const engine::Payload&) { ++mailEvents; }));
-    ServerGameState::IsNewSysMail = true;
+    GameManager& game = Game();
+    game.IsNewSysMail = true;
     app_->StepFrames(10);
     bool ticked = false;
     Server().ReqTime([&ticked] { ticked = true; });
@@ -54,18 +54,19 @@ TEST_F(ClockAndRealNameTest, TheClockAnswerSetsTheServerClockAndAnnouncesTheMail
     EXPECT_DOUBLE_EQ(app_->time().RealtimeSinceStartup(), TimeUtil::LastReceiveST);
     EXPECT_EQ(TimeUtil::ServerTime, TimeUtil::GetCurrentTime());
     EXPECT_EQ(1, mailEvents);
-    EXPECT_FALSE(ServerGameState::IsNewSysMail);
+    EXPECT_FALSE(game.IsNewSysMail);
 }
 
 TEST_F(ClockAndRealNameTest, TheMatesStateComesWithItsOwnRequest) {
     ASSERT_GT(SignInGuest(), 0);
-    ServerGameState::HasWife = true;
-    ServerGameState::ExsitFemaleTarrow = 1;
+    GameManager& game = Game();
+    game.GameInfo->HasWife = true;
+    game.ExsitFemaleTarrow = 1;
     bool done = false;
     Server().ReqGetTarrowState([&done] { done = true; });
     ASSERT_TRUE(Pump([&done] { return done; }));
-    EXPECT_FALSE(ServerGameState::HasWife);
-    EXPECT_EQ(0, ServerGameState::ExsitFemaleTarrow);
+    EXPECT_FALSE(game.GameInfo->HasWife);
+    EXPECT_EQ(0, game.ExsitFemaleTarrow);
 }
 
 TEST_F(ClockAndRealNameTest, ThePlayTimeStateReachesTheCallback) {

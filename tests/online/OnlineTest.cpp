@@ -3,6 +3,8 @@
 #include <random>
 #include <thread>
 
+#include "core/game/GameManager.h"
+#include "core/game/GameSetup.h"
 #include "core/records/GameSaveUtil.h"
 #include "core/records/RecordHooks.h"
 #include "core/settings/GameInnerSetting.h"
@@ -21,10 +23,9 @@
 #include "framework/manager/KUIManager.h"
 #include "framework/manager/KUIPanelStack.h"
 #include "framework/message/MessageTips.h"
-#include "online/server/ServerGameState.h"
 #include "online/server/ServerLoadingPanel.h"
 #include "online/server/ServerSetup.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 #include "online/server/TransportSettings.h"
 #include "server/storage/SqliteStorage.h"
 
@@ -47,7 +48,10 @@ void ResetProcessState() {
     UninstallServerHooks();
     RecordHooks::Reset();
     PlatformHooks::Reset();
-    ServerGameState::Reset();
+    UninstallGameHooks();
+    GameManager::ClickEventMask = false;
+    GameManager::EventMask.clear();
+    GameManager::IsDestroy = false;
     ServerManager::cipher.reset();
     ServerLoadingPanel::delayTween.reset();
     TimeUtil::ServerTime = 0;
@@ -64,6 +68,7 @@ void ResetProcessState() {
 std::unique_ptr<engine::Application> MakeGameApplication() {
     ResetProcessState();
     FrameworkSetup::RegisterComponents();
+    InstallGameHooks();
     InstallServerHooks();
     FrameworkHooks::SetTextById([](int id) { return DocModel::Instance().GetDocFastById(id); });
     engine::Screen::SetResolution(engine::Resolution{750, 1334, 60});
@@ -184,6 +189,13 @@ int OnlineTest::SignInGuest() {
     Server().UID = uid.value_or(0);
     Server().UserName = parsed ? engine::json::GetString(*parsed, "nick_name").value_or("") : "";
     return Server().UID;
+}
+
+GameManager& OnlineTest::Game() {
+    if (GameManager* game = GameManager::Instance()) return *game;
+    GameManager* game = engine::GameObject::Create("GameSystem")->AddComponent<GameManager>();
+    game->GameInfo = GameSystemInfo{};
+    return *game;
 }
 
 std::string OnlineTest::Doc(int id) const { return DocModel::Instance().GetDocFastById(id); }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ObservedStorage.h"
+#include "core/game/GameManager.h"
 #include "core/settings/GameSetting.h"
 #include "engine/base/LogSink.h"
 #include "engine/core/app/Application.h"
@@ -59,6 +60,9 @@ protected:
     int SignInGuest();
 
     ServerManager& Server() { return *server_.Get(); }
+    // The game manager that the answers hand the server's state to, made on
+    // first use with an empty state record.
+    GameManager& Game();
     std::string Doc(int id) const;
 
     std::filesystem::path dir_;

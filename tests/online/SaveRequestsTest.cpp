@@ -7,8 +7,7 @@
 #include "OnlineTest.h"
 #include "core/records/GameSaveUtil.h"
 #include "engine/json/Record.h"
-#include "online/server/ServerGameState.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 
 namespace onlinetest {
 
@@ -73,41 +72,45 @@ TEST_F(SaveRequestsTest, ASavedSlotIsReadBackByteForByte) {
 
 TEST_F(SaveRequestsTest, TheSignInDataLandsBeforeItsCallbackAndTheServersStateAfterIt) {
     ASSERT_GT(SignInGuest(), 0);
-    std::vector<std::string> order;
-    ServerGameState::hooks.updateItemList = [&order](std::vector<Attachment>&) { order.push_back("items"); };
-    ServerGameState::hooks.setHasWife = [&order](bool hasWife) { order.push_back(hasWife ? "wife" : "no wife"); };
-    ServerGameState::hooks.setExsitFemaleTarrow = [&order](int state) {
-        order.push_back("mate " + std::to_string(state));
-    };
-    ServerGameState::hooks.setAdTimes = [&order](const AdTimes&) { order.push_back("ad times"); };
+    GameManager& game = Game();
+    game.GameInfo.reset();
+    game.ExsitFemaleTarrow = 7;
+    game.adtotaltimes = 9;
     std::optional<bool> loaded;
     std::int64_t timeSeen = 0;
     int woodSeen = -1;
+    bool bagSeen = true;
+    int mateSeen = -1;
     Server().ReqData(-1, [&](bool ok) {
         loaded = ok;
         timeSeen = TimeUtil::ServerTime;
         woodSeen = GameSaveUtil::AllData.wood;
-        order.push_back("callback");
+        bagSeen = game._AttachmentDetail.has_value();
+        mateSeen = game.ExsitFemaleTarrow;
+        // The callback builds the live record that the mate's state then goes into.
+        game.GameInfo = GameSystemInfo{};
+        game.GameInfo->HasWife = true;
     });
     ASSERT_TRUE(Pump([&loaded] { return loaded.has_value(); }));
     EXPECT_EQ(true, loaded);
     EXPECT_GT(timeSeen, 1'700'000'000);
     // Constant 1019 of the shipped constants table.
     EXPECT_EQ(60, woodSeen);
-    EXPECT_EQ((std::vector<std::string>{"callback", "items", "no wife", "mate 0", "ad times"}), order);
+    EXPECT_FALSE(bagSeen) << "the bag comes after the callback";
+    EXPECT_EQ(7, mateSeen) << "the mate's state comes after the callback";
+    ASSERT_TRUE(game._AttachmentDetail);
+    EXPECT_TRUE(game._AttachmentDetail->itemList.empty());
+    EXPECT_FALSE(game.GameInfo->HasWife);
+    EXPECT_EQ(0, game.ExsitFemaleTarrow);
+    // A new player's allowance: the shipped advertisement table's limits together.
+    EXPECT_EQ(29, game.adtotaltimes);
 }
 
-TEST_F(SaveRequestsTest, TheServersCountersAndMateStateAreKeptUntilTheirOwnersTakeThem) {
+TEST_F(SaveRequestsTest, WithoutAGameManagerTheServersStateGoesNowhere) {
     ASSERT_GT(SignInGuest(), 0);
-    ServerGameState::HasWife = true;
-    ServerGameState::ExsitFemaleTarrow = 2;
-    ServerGameState::adTimes.adtotaltimes = 9;
+    ASSERT_EQ(nullptr, GameManager::Instance());
     ASSERT_EQ(true, Load());
-    EXPECT_FALSE(ServerGameState::HasWife);
-    EXPECT_EQ(0, ServerGameState::ExsitFemaleTarrow);
-    // A new player's allowance: the shipped advertisement table's limits together.
-    EXPECT_EQ(29, ServerGameState::adTimes.adtotaltimes);
-    EXPECT_TRUE(ServerGameState::itemList.empty());
+    EXPECT_EQ(nullptr, GameManager::Instance()) << "an answer never makes a game manager";
 }
 
 TEST_F(SaveRequestsTest, AnotherPlayersIdIsRefused) {

@@ -24,10 +24,9 @@
 #include "framework/message/MessageTips.h"
 #include "online/bridge/BridgeGame.h"
 #include "online/bridge/BridgeSetup.h"
-#include "online/server/ServerGameState.h"
 #include "online/server/ServerLoadingPanel.h"
 #include "online/server/ServerSetup.h"
-#include "online/server/TimeUtil.h"
+#include "core/world/TimeUtil.h"
 
 namespace bridgetest {
 
@@ -53,7 +52,6 @@ void ResetProcessState() {
     engine::Device::SetReachability(engine::NetworkReachability::ViaLocalNetwork);
     RecordHooks::Reset();
     PlatformHooks::Reset();
-    ServerGameState::Reset();
     ServerManager::cipher.reset();
     ServerLoadingPanel::delayTween.reset();
     TimeUtil::ServerTime = 0;

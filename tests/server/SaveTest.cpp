@@ -142,22 +142,27 @@ TEST_F(SaveTest, SavesSurviveARestartButSessionsDoNot) {
     EXPECT_EQ("letters", data["allData"][8]);
 }
 
-TEST_F(SaveTest, ASaveNoNewerThanTheSlotsLastIsRefusedAndRollsNothingBack) {
+TEST_F(SaveTest, ASaveNoNewerThanTheSlotsLastRollsNothingBack) {
     auto c = GuestClient("dev-order");
     ASSERT_EQ(0, SaveAt(*c, 2, "older", 1000)["result"]);
     ASSERT_EQ(0, SaveAt(*c, 2, "newer", 2000)["result"]);
+    // The same session's own older saves arrive overtaken (a client's saves
+    // travel over several connections): answered as saved, nothing stored.
     struct Case {
         const char* what;
         std::int64_t reqTime;
     };
     for (const Case& item : {Case{"the same time again", 2000}, Case{"an earlier time", 1500}}) {
         const nlohmann::json answer = SaveAt(*c, 2, item.what, item.reqTime);
-        EXPECT_NE(0, answer.value("result", 0)) << item.what;
+        EXPECT_EQ(0, answer.value("result", -1)) << item.what;
     }
     EXPECT_EQ("newer", Load(*c)["allData"][2]);
     EXPECT_EQ(0, SaveAt(*c, 3, "another slot keeps its own order", 1)["result"]);
 
-    // Still refused once the server has restarted: the order is kept with the slot.
+    // Another session's older save is refused, also once the server has
+    // restarted: the order is kept with the slot.
+    auto other = GuestClient("dev-order-2");
+    ASSERT_EQ(0, SaveAt(*other, 2, "theirs", 5000)["result"]);
     RestartServer();
     auto again = GuestClient("dev-order");
     EXPECT_NE(0, SaveAt(*again, 2, "replayed after the restart", 1999).value("result", 0));

@@ -1,6 +1,5 @@
 #pragma once
 // A slot of the game year's calendar. The table record holds the rows in file order.
-#include <optional>
 #include <vector>
 
 #include "engine/json/Record.h"
@@ -29,6 +28,6 @@ ENGINE_JSON_RECORD(EnvTable, TableData)
 
 // Result of the weather roll on a calendar slot.
 struct EnvEx {
-    std::optional<Env> env;  // the slot's row; nothing when no slot was found
+    const Env* env = nullptr;  // the slot's row (held by the table for the process); null when no slot was found
     int type = 1;            // the WeatherType rolled
 };

@@ -29,15 +29,26 @@ Resources::~Resources() = default;
 
 void Resources::SetRoot(std::filesystem::path root) { root_ = std::move(root); }
 
+void Resources::AddRoot(std::filesystem::path root) {
+    if (!root.empty()) extraRoots_.push_back(std::move(root));
+}
+
 std::optional<std::filesystem::path> Resources::Locate(std::string_view resourcePath) const {
     const std::filesystem::path relative{std::string(resourcePath)};
     if (!IsContained(relative)) return std::nullopt;
-    if (root_.empty()) return std::nullopt;
-    for (const char* extension : {"", ".json", ".txt", ".bytes"}) {
-        std::filesystem::path candidate = root_ / relative;
-        candidate += extension;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    auto inRoot = [&relative](const std::filesystem::path& root) -> std::optional<std::filesystem::path> {
+        if (root.empty()) return std::nullopt;
+        for (const char* extension : {"", ".json", ".txt", ".bytes"}) {
+            std::filesystem::path candidate = root / relative;
+            candidate += extension;
+            std::error_code error;
+            if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+        }
+        return std::nullopt;
+    };
+    if (auto found = inRoot(root_)) return found;
+    for (const auto& root : extraRoots_) {
+        if (auto found = inRoot(root)) return found;
     }
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,9 @@ public:
 
     void SetRoot(std::filesystem::path root);
     const std::filesystem::path& root() const { return root_; }
+    // A further folder searched after the root (and the folders added
+    // before it), for what the build generates: the place scenes.
+    void AddRoot(std::filesystem::path root);
 
     // The file for a resource path: tried as given, then with ".json", ".txt"
     // and ".bytes". Paths that are absolute or climb out of the root find nothing.
@@ -42,6 +46,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    std::vector<std::filesystem::path> extraRoots_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates_;
     std::set<std::string, std::less<>> loading_;
 };

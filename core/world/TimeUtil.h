@@ -1,6 +1,7 @@
 #pragma once
 // The server clock: the server's Unix time as last received plus the real
-// time that has passed since it arrived.
+// time that has passed since it arrived. Any 64-bit server time is taken as
+// it is; the sum saturates instead of wrapping.
 #include <cstdint>
 
 class TimeUtil {
@@ -15,4 +16,8 @@ public:
 
     // Takes a server time that has just arrived.
     static void Receive(std::int64_t serverTime);
+
+    // Whether the server clock now and the given Unix time fall on the same
+    // UTC calendar day (logged, as the monthly card shows it).
+    static bool IsSameDay(std::int64_t unixSeconds);
 };
