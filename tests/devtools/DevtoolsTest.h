@@ -1,13 +1,26 @@
 #pragma once
 // A fresh engine per test with the framework's process-wide state emptied,
 // as the framework suite does it.
+#include "devtools/DevtoolsSetup.h"
 #include "framework/FrameworkTest.h"
 
 namespace devtoolstest {
 
+inline std::filesystem::path DevtoolsFixtures() {
+    return std::filesystem::path(WOODCARVER_SOURCE_DIR) / "tests/devtools/fixtures";
+}
+inline std::filesystem::path SampleAssets() {
+    return std::filesystem::path(WOODCARVER_SOURCE_DIR) / "devtools/samples/assets";
+}
+
 class DevtoolsTest : public frameworktest::FrameworkTest {
 protected:
-    DevtoolsTest() : FrameworkTest(frameworktest::AssetRoot()) {}
+    explicit DevtoolsTest(std::filesystem::path root = DevtoolsFixtures()) : FrameworkTest(std::move(root)) {}
+
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        DevtoolsSetup::RegisterComponents();
+    }
 };
 
 }  // namespace devtoolstest
