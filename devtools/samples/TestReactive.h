@@ -19,6 +19,10 @@ public:
     // No public picture is fetched by default: the game server's address.
     std::string pictureUrl = "http://127.0.0.1:8090/sample.png";
 
+    TestReactive() = default;
+    // A copy takes the settings; subscriptions and demo state start empty.
+    TestReactive(const TestReactive& other) : engine::Component(other), pictureUrl(other.pictureUrl) {}
+
     // Starts the demo a key names; false (nothing changed) for any other text.
     bool RunDemo(const std::string& key);
     std::size_t SubscriptionCount() const { return mSubscriptions.Count(); }

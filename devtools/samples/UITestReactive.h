@@ -21,6 +21,12 @@ public:
     engine::Ref<engine::Toggle> toggle;
     engine::Ref<engine::RawImage> image;
 
+    UITestReactive() = default;
+    // A copy takes the widgets; its subscriptions start empty.
+    UITestReactive(const UITestReactive& other)
+        : UIPanel(other), button(other.button), input(other.input), text(other.text), toggle(other.toggle),
+          image(other.image) {}
+
     void Deserialize(const engine::ComponentFields& fields) override;
 
 protected:

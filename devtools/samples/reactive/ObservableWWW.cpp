@@ -20,11 +20,11 @@ Observable<WWWResult> ObservableWWW::GetBytes(const std::string& url) {
                 result.bytes = done.Body();
                 observer(result);
             });
-        std::weak_ptr<engine::HttpExchange> weak = exchange;
-        return Disposable([live, weak] {
+        // The subscription keeps the exchange alive until it is disposed.
+        return Disposable([live, exchange] {
             if (!*live) return;
             *live = false;
-            if (auto running = weak.lock()) running->Abort();
+            exchange->Abort();
         });
     });
 }
