@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // A Latin font without Chinese characters stands in for a font that lacks some.
 constexpr const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::string FixtureData() { return std::string(WOODCARVER_SOURCE_DIR) + "/tests/devtools_fontcheck/fixtures/Data"; }
+std::string FixtureData() { return std::string(WOODCARVER_SOURCE_DIR) + "/tests/devtools_sdl/fixtures/Data"; }
 std::string ShippedData() { return std::string(WOODCARVER_SOURCE_DIR) + "/assets/Data"; }
 
 std::unique_ptr<TtfFontCoverage> OpenFont(const std::string& path) {
