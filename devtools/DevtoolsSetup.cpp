@@ -10,6 +10,7 @@
 #include "devtools/samples/UITestReactive.h"
 #include "devtools/testbehaviours/EventGet.h"
 #include "devtools/testbehaviours/PostProcessing.h"
+#include "devtools/testbehaviours/SceneMarkers.h"
 #include "devtools/testbehaviours/TestAll.h"
 #include "devtools/testbehaviours/TestFly.h"
 #include "engine/core/data/ComponentRegistry.h"
