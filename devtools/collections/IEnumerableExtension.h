@@ -35,8 +35,8 @@ public:
 
     // action(key, value) for each entry in the dictionary's order.
     template <class Map, class Action>
-        requires requires(const Map& map) { map.begin()->first; map.begin()->second; }
-    static void ForEachEntry(const Map& map, const Action& action) {
+        requires requires(const Map& map, const Action& action) { action(map.begin()->first, map.begin()->second); }
+    static void ForEach(const Map& map, const Action& action) {
         RequireAction(action);
         for (const auto& [key, value] : map) action(key, value);
     }

@@ -23,7 +23,7 @@ TEST(CollectionsTest, ForEachWalksInOrderAndRefusesAMissingAction) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 1, 12, 23, -3, -2, -1}));
 
     std::string keys;
-    IEnumerableExtension::ForEachEntry(Map{{"a", 1}, {"b", 2}}, [&](const std::string& k, int v) {
+    IEnumerableExtension::ForEach(Map{{"a", 1}, {"b", 2}}, [&](const std::string& k, int v) {
         keys += k + std::to_string(v);
     });
     EXPECT_EQ(keys, "a1b2");
@@ -58,17 +58,16 @@ TEST(CollectionsTest, CopyToStaysInsideBothLists) {
 
 TEST(CollectionsTest, TryGetIsNullOutsideTheList) {
     const std::vector<int> list{7, 8};
-    ASSERT_NE(IEnumerableExtension::TryGet(list, 1), nullptr);
-    EXPECT_EQ(*IEnumerableExtension::TryGet(list, 1), 8);
+    EXPECT_EQ(IEnumerableExtension::TryGet(list, 1), &list[1]);
     EXPECT_EQ(IEnumerableExtension::TryGet(list, 2), nullptr);
     EXPECT_EQ(IEnumerableExtension::TryGet(list, -1), nullptr);
 }
 
 TEST(CollectionsTest, RandomItemNeverTakesTheLastAndRefusesEmptyLists) {
     const std::vector<int> two{1, 2};
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(*IEnumerableExtension::GetRandomItem(two), 1);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(IEnumerableExtension::GetRandomItem(two), &two[0]);
     const std::vector<int> one{5};
-    EXPECT_EQ(*IEnumerableExtension::GetRandomItem(one), 5);
+    EXPECT_EQ(IEnumerableExtension::GetRandomItem(one), &one[0]);
     engine::LogCapture log;
     EXPECT_EQ(IEnumerableExtension::GetRandomItem(std::vector<int>{}), nullptr);
     EXPECT_EQ(log.Lines().size(), 1u);

@@ -21,6 +21,10 @@ protected:
         FrameworkTest::SetUp();
         DevtoolsSetup::RegisterComponents();
     }
+
+    void Advance(double seconds) {
+        if (engine::ManualClock* manual = app->manualClock()) manual->Advance(seconds);
+    }
 };
 
 }  // namespace devtoolstest

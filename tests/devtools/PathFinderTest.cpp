@@ -177,11 +177,11 @@ TEST_F(GridManagerTest, SampleFollowsItsTaggedObjects) {
 
     end->transform()->SetPosition({2.5f, 0.0f, 2.5f});
     for (int i = 0; i < 4; ++i) {
-        clock().Advance(0.2);
+        Advance(0.2);
         Step();
     }
     EXPECT_EQ(sample->PathArray.size(), 3u) << "searches again only after the interval";
-    clock().Advance(0.25);
+    Advance(0.25);
     Step();
     EXPECT_EQ(sample->PathArray.size(), 5u);
 }

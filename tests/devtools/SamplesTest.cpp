@@ -34,7 +34,7 @@ protected:
     }
     void Wait(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += 0.05) {
-            clock().Advance(0.05);
+            Advance(0.05);
             Step();
         }
     }
@@ -134,20 +134,25 @@ class UITestReactiveTest : public SampleTest {};
 TEST_F(UITestReactiveTest, ButtonInputAndToggleAreWired) {
     auto* panel = UIMgr::OpenPanel<UITestReactive>(UILevel::Level1);
     ASSERT_NE(panel, nullptr);
+    engine::Button* button = panel->button.Get();
+    engine::InputField* input = panel->input.Get();
+    engine::Text* echo = panel->text.Get();
+    engine::Toggle* toggle = panel->toggle.Get();
+    ASSERT_TRUE(button && input && echo && toggle);
     engine::LogCapture log;
-    panel->button->Press();
+    button->Press();
     EXPECT_TRUE(log.Contains("按下按钮"));
 
-    panel->input->SetText("hello");
-    EXPECT_EQ(panel->text->text(), "hello");
-    panel->input->SetText("");
-    EXPECT_EQ(panel->text->text(), "hello") << "empty values are not copied";
+    input->SetText("hello");
+    EXPECT_EQ(echo->text(), "hello");
+    input->SetText("");
+    EXPECT_EQ(echo->text(), "hello") << "empty values are not copied";
 
-    EXPECT_TRUE(panel->button->interactable());
-    panel->toggle->SetIsOn(false);
-    EXPECT_FALSE(panel->button->interactable());
-    panel->toggle->SetIsOn(true);
-    EXPECT_TRUE(panel->button->interactable());
+    EXPECT_TRUE(button->interactable());
+    toggle->SetIsOn(false);
+    EXPECT_FALSE(button->interactable());
+    toggle->SetIsOn(true);
+    EXPECT_TRUE(button->interactable());
 
     UIMgr::ClosePanel<UITestReactive>();
     Step();
@@ -158,13 +163,15 @@ class MenuSampleTest : public SampleTest {};
 TEST_F(MenuSampleTest, MenuSectionsGameAndBack) {
     auto* menu = UIMgr::OpenPanel<UIMenuPanel>(UILevel::Level1, nullptr, {}, "Resources/UIMenuPanel");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->background->color(), engine::Color::White());
+    engine::Image* background = menu->background.Get();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->color(), engine::Color::White());
     engine::LogCapture log;
     KEventSystem::SendEvent(UIMenuPanel::kMenuEvent);
     EXPECT_TRUE(log.Contains("Process"));
     EXPECT_TRUE(log.Contains("UIMenuPanel:Process EventId 3001"));
     // "#00FFFFFF" reads as RRGGBBAA: no red, full green, blue and alpha.
-    EXPECT_EQ(menu->background->color(), engine::Color(0, 1, 1, 1));
+    EXPECT_EQ(background->color(), engine::Color(0, 1, 1, 1));
 
     menu->playButton->Press();
     EXPECT_TRUE(log.Contains("on btn play clicked"));
@@ -184,7 +191,9 @@ TEST_F(MenuSampleTest, MenuSectionsGameAndBack) {
     auto* game = UIMgr::GetPanel<UIGamePanel>();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->Section(), 3);
-    EXPECT_EQ(game->title->text(), "Section3");
+    engine::Text* title = game->title.Get();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Section3");
     EXPECT_FALSE(sections->gameObject()->activeSelf());
 
     UIMgr::OpenPanel<UISectionPanel>(UILevel::Level1, nullptr, {}, "Resources/UISectionPanel");

@@ -42,7 +42,9 @@ protected:
     }
 
     std::string LabelOf(int button) const {
-        return buttons[static_cast<std::size_t>(button)]->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>()->text();
+        const engine::Transform* child = buttons[static_cast<std::size_t>(button)]->transform()->Find("Text");
+        const engine::Text* label = child ? child->gameObject()->GetComponent<engine::Text>() : nullptr;
+        return label ? label->text() : "<no label>";
     }
     std::string ActiveScene() const {
         engine::Scene* scene = app->sceneManager().GetActiveScene();
@@ -113,7 +115,7 @@ TEST_F(TestFlyTest, WaitsASecondThenFliesThroughItsPointsInOneSecond) {
 
     auto advance = [this](double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += 0.1) {
-            clock().Advance(0.1);
+            Advance(0.1);
             Step();
         }
     };
