@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
 #include "devtools/DevtoolsTest.h"
 #include "devtools/samples/SamplePanels.h"
 #include "devtools/samples/TestReactive.h"
@@ -127,6 +129,37 @@ TEST_F(TestReactiveTest, FailedPictureDownloadIsLogged) {
         Step();
     }
     EXPECT_TRUE(log.Contains("请求错误"));
+}
+
+TEST_F(TestReactiveTest, DownloadedPictureIsShownInThePanel) {
+    // The signature and header of a 3 x 2 PNG: all the sample reads of it.
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    0, 0, 0, 3, 0, 0, 0, 2, 8, 2, 0, 0, 0};
+    const std::string png(reinterpret_cast<const char*>(header), sizeof header);
+    httplib::Server server;
+    server.Get("/sample.png", [&png](const httplib::Request&, httplib::Response& response) {
+        response.set_content(png, "image/png");
+    });
+    server.set_keep_alive_max_count(1);  // stop at once rather than wait out an idle connection
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&server] { server.listen_after_bind(); });
+    for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+    sample->pictureUrl = "http://127.0.0.1:" + std::to_string(port) + "/sample.png";
+    engine::RawImage* image = UIMgr::GetPanel<UITestReactive>()->image.Get();
+    ASSERT_NE(image, nullptr);
+    Type("s");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!image->texture() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Step();
+    }
+    server.stop();
+    serving.join();
+    ASSERT_NE(image->texture(), nullptr);
+    EXPECT_EQ(image->texture()->width, 3);
+    EXPECT_EQ(image->texture()->height, 2);
 }
 
 class UITestReactiveTest : public SampleTest {};
