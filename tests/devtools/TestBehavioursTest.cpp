@@ -140,15 +140,21 @@ class SmallPiecesTest : public devtoolstest::DevtoolsTest {};
 TEST_F(SmallPiecesTest, PoolTestCountsConstructionsAndResetsOnRecycle) {
     engine::LogCapture log;
     const int before = PoolTest::Index;
-    auto pooled = SafeObjectPool<PoolTest>::Instance().AllocateShared();
-    PoolTest* raw = pooled.get();
+    PoolTest made;
     EXPECT_EQ(PoolTest::Index, before + 1);
-    EXPECT_EQ(raw->CurrentIndex, before + 1);
-    raw->DebugIndex();
+    EXPECT_EQ(made.CurrentIndex, before + 1);
+    made.DebugIndex();
     EXPECT_TRUE(log.Contains("创建"));
     EXPECT_TRUE(log.Contains("当前" + std::to_string(before + 1)));
+
+    // A recycled one waits in the pool's cache with its index reset.
+    SafeObjectPool<PoolTest>& pool = SafeObjectPool<PoolTest>::Instance();
+    pool.Init(10, 0);
+    auto pooled = pool.AllocateShared();
+    const PoolTest* raw = pooled.get();
     pooled.reset();
-    EXPECT_EQ(raw->CurrentIndex, 0);  // kept in the pool's cache
+    ASSERT_GE(pool.CurCount(), 1u);
+    EXPECT_EQ(raw->CurrentIndex, 0);
     EXPECT_TRUE(raw->isrecyscled);
 }
 
