@@ -47,9 +47,17 @@ void ResDownloader::TryNextTask() {
         HttpDownloaderMgr* manager = HttpDownloaderMgr::Instance();
         const bool accepted =
             manager != nullptr &&
-            manager->AddDownloadTask(task->Url(), task->LocalResPath(), nullptr,
-                                     OnDownloadError::Bind(this, &ResDownloader::OnDownloadError),
-                                     OnDownloadFinished::Bind(this, &ResDownloader::OnDownloadFinished));
+            manager->AddDownloadTask(
+                task->Url(), task->LocalResPath(), nullptr,
+                OnDownloadError::Keyed(this, "OnDownloadError",
+                                       [self = mSelf](const std::string& message) {
+                                           if (*self) (*self)->OnDownloadError(message);
+                                       }),
+                OnDownloadFinished::Keyed(this, "OnDownloadFinished",
+                                          [self = mSelf](const std::string& name, std::int64_t bytes,
+                                                         std::int64_t length) {
+                                              if (*self) (*self)->OnDownloadFinished(name, bytes, length);
+                                          }));
         if (!accepted) {
             Log::I("ResDownloader: Downloading Error:refused," + task->Url());
             RemoveTask(task);

@@ -33,6 +33,11 @@ private:
     friend class SingletonCreator;
     ResDownloader() = default;
 
+public:
+    ~ResDownloader() override { *mSelf = nullptr; }
+
+private:
+
     void TryNextTask();
     void OnDownloadError(const std::string& message);
     void OnDownloadFinished(const std::string& fileName, std::int64_t bytes, std::int64_t length);
@@ -40,4 +45,7 @@ private:
     std::map<std::string, TaskPtr> mAllDownloadTaskMap;
     std::vector<TaskPtr> mWaitDownloadList;
     TaskPtr mDownloadingTask;
+    // What the manager's handlers reach the queue through: a queue that was
+    // disposed while its download ran is no longer called.
+    std::shared_ptr<ResDownloader*> mSelf = std::make_shared<ResDownloader*>(this);
 };

@@ -102,5 +102,16 @@ TEST_F(ResDownloaderTest, RegisterAndRemove) {
                                                   "kept.bin true"}));
 }
 
+TEST_F(ResDownloaderTest, AQueueDisposedWhileItsDownloadRunsIsNotCalledBack) {
+    peer_.Serve("/gone", Route{.body = Payload(3000), .stallAfter = 1000});
+    ASSERT_TRUE(Queue().AddDownloadTask(Task("gone.bin", peer_.Url("/gone"))));
+    ASSERT_TRUE(StepUntil([&] { return Manager().IsDownloading(); }));
+    SingletonProperty<ResDownloader>::Dispose();
+    peer_.Release();
+    ASSERT_TRUE(StepUntil([&] { return !Manager().IsDownloading(); }));
+    EXPECT_EQ(journal_, std::vector<std::string>{"gone.bin delete old"});
+    EXPECT_TRUE(ReadFile(In("gone.bin")) == Payload(3000));
+}
+
 }  // namespace
 }  // namespace downloadtest
