@@ -9,6 +9,9 @@
 // starts downloads, watches for silence (10 seconds without data), hands the
 // events over and aborts. Events of an aborted download are dropped.
 //
+// On mobile data a file over 1 MiB stops after Begin: the wait flag rises and
+// the error handler hears "Stopped on mobile data"; adding it again resumes.
+//
 // Tasks added while none runs wait in order and start one per frame; a task
 // added while a download runs is refused. Destinations are paths relative to
 // the download folder and may not leave it; addresses are http or https.

@@ -148,28 +148,38 @@ TEST_F(HttpDownloaderMgrTest, StatusesFromThreeHundredOnAreErrorsWithTheirText) 
     }
 }
 
+// Silence right after the answer's head or in the middle of the body.
 TEST_F(HttpDownloaderMgrTest, MoreThanTenSecondsWithoutDataIsATimeOut) {
     const std::string file = Payload(50000);
-    peer_.Serve("/stall", Route{.body = file, .stallAfter = 20000});
-    Trace trace;
-    ASSERT_TRUE(Add(peer_.Url("/stall"), "stall.bin", trace));
-    ASSERT_TRUE(StepUntil([&] { return !trace.progress.empty() && trace.progress.back().first == 20000; }));
+    for (const std::int64_t stallAfter : {std::int64_t{0}, std::int64_t{20000}}) {
+        SCOPED_TRACE(stallAfter);
+        FilePeer peer;  // its own, so that releasing it leaves the other case alone
+        const std::string path = "stall/" + std::to_string(stallAfter);
+        peer.Serve("/stall", Route{.body = file, .stallAfter = stallAfter});
+        Trace trace;
+        ASSERT_TRUE(Add(peer.Url("/stall"), path, trace));
+        ASSERT_TRUE(StepUntil([&] {
+            return stallAfter == 0 ? !trace.beginLengths.empty()
+                                   : !trace.progress.empty() && trace.progress.back().first == stallAfter;
+        }));
 
-    Advance(10.0);
-    StepFor(50ms);
-    EXPECT_TRUE(trace.errors.empty());
-    Advance(0.5);
-    ASSERT_TRUE(StepUntil([&] { return trace.Ended(); }));
-    EXPECT_EQ(trace.errors, std::vector<std::string>{HttpDownloaderMgr::TimeOutError + "," + peer_.Url("/stall")});
-    EXPECT_FALSE(Manager().IsDownloading());
+        Advance(10.0);
+        StepFor(50ms);
+        EXPECT_TRUE(trace.errors.empty());
+        Advance(0.5);
+        ASSERT_TRUE(StepUntil([&] { return trace.Ended(); }));
+        EXPECT_EQ(trace.errors,
+                  std::vector<std::string>{HttpDownloaderMgr::TimeOutError + "," + peer.Url("/stall")});
+        EXPECT_FALSE(Manager().IsDownloading());
 
-    // The rest of the body comes too late: nothing of it is taken or told.
-    const auto told = trace.lines.size();
-    peer_.Release();
-    StepFor(200ms);
-    EXPECT_EQ(trace.lines.size(), told);
-    EXPECT_FALSE(std::filesystem::exists(In("stall.bin")));
-    EXPECT_EQ(ReadFile(TempOf("stall.bin")), file.substr(0, 20000));
+        // The rest of the body comes too late: nothing of it is taken or told.
+        const auto told = trace.lines.size();
+        peer.Release();
+        StepFor(200ms);
+        EXPECT_EQ(trace.lines.size(), told);
+        EXPECT_FALSE(std::filesystem::exists(In(path)));
+        EXPECT_EQ(ReadFile(TempOf(path)), file.substr(0, static_cast<std::size_t>(stallAfter)));
+    }
 }
 
 TEST_F(HttpDownloaderMgrTest, TheOldFileStaysUntilTheNewOneIsComplete) {
