@@ -212,6 +212,18 @@ TEST_F(HttpDownloaderMgrTest, DestroyingTheManagerDropsWhatIsStillComing) {
     EXPECT_EQ(ReadFile(TempOf("quit.bin")).size(), 10000u);
 }
 
+TEST_F(HttpDownloaderMgrTest, ATemporaryFileThatCannotBeOpenedFailsWithoutARequest) {
+    std::filesystem::create_directories(TempOf("blocked.bin"));  // a folder where the file should be
+    engine::LogCapture log;
+    Trace trace;
+    ASSERT_TRUE(Add(peer_.Url("/blocked"), "blocked.bin", trace));
+    ASSERT_TRUE(StepUntil([&] { return trace.Ended(); }));
+    EXPECT_EQ(trace.errors, std::vector<std::string>{"CheckLocalFile fail," + peer_.Url("/blocked")});
+    EXPECT_TRUE(log.Contains("CheckLocalFile error:"));
+    EXPECT_TRUE(peer_.Requests().empty());
+    EXPECT_FALSE(Manager().IsDownloading());
+}
+
 TEST_F(HttpDownloaderMgrTest, RefusalsAreLoggedAsErrors) {
     struct Case {
         const char* uri;
