@@ -23,6 +23,7 @@ using HttpHeaders = std::vector<HttpHeader>;
 struct HttpResponseHead {
     long responseCode = 0;
     std::optional<std::int64_t> contentLength;  // of this answer's body, when the server says
+    std::string reasonPhrase;                   // the status line's text ("Not Found"); may be empty
     const HttpHeaders* headers = nullptr;
 };
 
@@ -40,6 +41,8 @@ struct HttpRequest {
     bool keepAlive = true;
     // 0: no limit of our own, the exchange waits as long as the peer lets it.
     long timeoutSeconds = 0;
+    // Largest piece of body handed to onBodyChunk at once; 0 keeps libcurl's.
+    long receiveBufferSize = 0;
 
     // Both run on the HTTP worker thread, never on the main thread, and never
     // after the exchange was aborted or destroyed. Returning false stops the

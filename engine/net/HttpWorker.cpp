@@ -25,6 +25,7 @@ struct HttpTransfer {
     std::shared_ptr<HttpTransferShared> shared;
     std::string setupError;
     std::string stopReason;
+    std::string reasonPhrase;  // of the answer whose headers are coming in
     // The main-thread queue's generation when the exchange began.
     std::uint64_t generation = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -79,6 +80,7 @@ bool HeadersEnded(HttpTransfer& transfer) {
     head.responseCode = code;
     if (length >= 0) head.contentLength = static_cast<std::int64_t>(length);
     head.headers = &transfer.result.headers;
+    head.reasonPhrase = transfer.reasonPhrase;
     if (!transfer.request.onResponseHead(head)) {
         transfer.stopReason = "Stopped by the response reader";
         return false;
@@ -93,6 +95,11 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
         std::string_view line(data, n);
         if (line.starts_with("HTTP/")) {
             transfer.result.headers.clear();  // a new answer begins (after an interim one)
+            transfer.reasonPhrase.clear();
+            // "HTTP/1.1 404 Not Found": the text after the code.
+            const auto code = line.find(' ');
+            const auto text = code == std::string_view::npos ? code : line.find(' ', code + 1);
+            if (text != std::string_view::npos) transfer.reasonPhrase = std::string(Trim(line.substr(text + 1)));
             return n;
         }
         line = Trim(line);
@@ -230,6 +237,7 @@ void Prepare(HttpTransfer& transfer) {
     }
     if (!request.keepAlive) curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     if (request.timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, request.timeoutSeconds);
+    if (request.receiveBufferSize > 0) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, request.receiveBufferSize);
 }
 
 void Finish(HttpTransfer& transfer, CURLcode code) {

@@ -217,6 +217,28 @@ TEST_F(HttpClientTest, AReaderCanStopTheExchange) {
     EXPECT_EQ(exchange->ResponseCode(), 200);
 }
 
+TEST_F(HttpClientTest, TheHeadReaderHearsTheStatusText) {
+    struct Case {
+        int status;
+        const char* text;
+    };
+    for (const Case c : {Case{200, "OK"}, Case{404, "Not Found"}, Case{500, "Internal Server Error"}}) {
+        auto text = std::make_shared<std::string>("<none>");
+        auto mutex = std::make_shared<std::mutex>();
+        HttpRequest request;
+        request.url = server_.Url("/status/" + std::to_string(c.status));
+        request.onResponseHead = [text, mutex](const HttpResponseHead& head) {
+            std::lock_guard lock(*mutex);
+            *text = head.reasonPhrase;
+            return true;
+        };
+        auto exchange = client_.Send(std::move(request));
+        ASSERT_TRUE(Finish(exchange));
+        std::lock_guard lock(*mutex);
+        EXPECT_EQ(*text, c.text) << c.status;
+    }
+}
+
 TEST_F(HttpClientTest, CompletionRunsOnceOnTheMainThread) {
     int runs = 0;
     std::thread::id ranOn;
