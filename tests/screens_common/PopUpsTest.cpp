@@ -74,6 +74,16 @@ TEST_F(PopUps, TheRewardShowsAnUnlockedItemWithTheChapterItIsNewFor) {
     EXPECT_FALSE(Shown(Must(panel.desc).gameObject()));
 }
 
+TEST_F(PopUps, TheRewardOpensByNameAsTheGameManagerOpensIt) {
+    auto data = std::make_shared<NewRewardPanelData>();
+    data->newItem = Must(WoodCarvingModel::Instance().GetWoodCarvingById(203));
+    UIPanel* opened = UIMgr::OpenPanel("NewRewardPanel", UILevel::Level2, data);
+    Step();
+    auto* panel = dynamic_cast<NewRewardPanel*>(opened);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(Must(panel->name).text(), Doc(data->newItem->name));
+}
+
 TEST_F(PopUps, TheRewardHidesOnCloseAndThenRunsItsCallback) {
     Watch(GameSystemEvents::OnPanelHide);
     Watch(GameSystemEvents::OnPanelClose);
