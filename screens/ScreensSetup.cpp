@@ -1,5 +1,11 @@
 #include "screens/ScreensSetup.h"
 
+#include "screens/common/CommonComponents.h"
 #include "screens/story/StoryComponents.h"
 
-void ScreensSetup::RegisterComponents() { RegisterStoryComponents(); }
+void ScreensSetup::RegisterComponents() {
+    RegisterStoryComponents();
+    RegisterCommonComponents();
+}
+
+void ScreensSetup::InstallSubSystems() { InstallVoiceOverManager(); }

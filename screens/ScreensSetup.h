@@ -4,4 +4,7 @@
 class ScreensSetup {
 public:
     static void RegisterComponents();
+    // Gives the game manager the screens' sub-system (the caption scheduler);
+    // called once at start-up, before the main scene loads.
+    static void InstallSubSystems();
 };
