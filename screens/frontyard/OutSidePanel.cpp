@@ -85,12 +85,13 @@ void OutSidePanel::InitUI(const UIDataPtr& data) {
         relay->onPointerUp = hide;
         relay->onPointerExit = hide;
     }
+    using Listener = engine::Button::ClickListener;
     // The house button is added as it stands; the other two are removed first.
     if (engine::Button* button = mainBtn.Get()) {
-        button->onClick.AddListener(engine::Button::ClickListener::Bind(this, &OutSidePanel::OnMainBtnClick));
+        button->onClick.AddListener(Listener::Bind(this, &OutSidePanel::OnMainBtnClick));
     }
-    UGUIHelper::AddOnClickEvent(testButton.Get(), engine::Button::ClickListener::Bind(this, &OutSidePanel::OnTestButtonClick));
-    UGUIHelper::AddOnClickEvent(emptyBtn.Get(), engine::Button::ClickListener::Bind(this, &OutSidePanel::OnEmptyBtnClick));
+    UGUIHelper::AddOnClickEvent(testButton.Get(), Listener::Bind(this, &OutSidePanel::OnTestButtonClick));
+    UGUIHelper::AddOnClickEvent(emptyBtn.Get(), Listener::Bind(this, &OutSidePanel::OnEmptyBtnClick));
 }
 
 void OutSidePanel::RegisterUIEvent() {

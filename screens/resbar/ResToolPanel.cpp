@@ -150,8 +150,9 @@ void ResToolPanel::UpdateVisibility() {
     if (showLevel > 0) {
         if (!object->activeSelf()) object->SetActive(true);
     } else if (object->activeSelf()) {
-        object->SetActive(false);
+        // Played while the animator still runs, so the bar comes back from the reset state.
         PlayArrival("gm_04");
+        object->SetActive(false);
     }
 }
 

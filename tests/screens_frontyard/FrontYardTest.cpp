@@ -41,7 +41,6 @@ protected:
     void FinishArrival() { StepSeconds(Arrival().duration() + 0.5); }
     static int EnterTips() { return engine::PreferenceStore::Default().GetInt("EnterTips", 0); }
     static void SetEnterTips(int value) { engine::PreferenceStore::Default().SetInt("EnterTips", value); }
-    std::string ScreenMiddleTapTarget(OutSidePanel& panel) { return panel.emptyBtn->gameObject()->name(); }
 };
 
 GameSystemInfo WithVisitor(std::vector<int> tutorials) {
@@ -190,6 +189,18 @@ TEST_F(FrontYardTest, WithoutAVisitorTheDoorAndTheHouseButtonLeadIn) {
     TapDoor();
     WaitForFade();
     EXPECT_EQ(1, housesOpened);
+}
+
+TEST_F(FrontYardTest, TheVisitorObjectFollowsTheVisitorState) {
+    LoadPlaces({});
+    Open();
+    EXPECT_FALSE(VisitorShown());
+    Game().GameInfo->VState = static_cast<int>(VisitorStateType::Exist);
+    KEventSystem::SendEvent(GameSystemEvents::OldManStateUpdate);
+    EXPECT_TRUE(VisitorShown());
+    Game().GameInfo->VState = static_cast<int>(VisitorStateType::NotExist);
+    KEventSystem::SendEvent(GameSystemEvents::OldManStateUpdate);
+    EXPECT_FALSE(VisitorShown());
 }
 
 TEST_F(FrontYardTest, TheCalendarTipShowsWhilePressedAndGoesOnReleaseOrWhenThePointerLeaves) {

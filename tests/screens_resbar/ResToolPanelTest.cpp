@@ -14,6 +14,7 @@
 #include "framework/manager/UIMgr.h"
 #include "online/bridge/ChannelType.h"
 #include "online/webview/WebViewPanel.h"
+#include "screens/frontyard/OutSidePanel.h"
 #include "screens/resbar/ResToolPanel.h"
 
 namespace yardtest {
@@ -87,6 +88,19 @@ TEST_F(ResToolPanelTest, TheCounterFollowsTheOtherPanelsAnnouncements) {
             EXPECT_EQ(step.level > 0, bar.gameObject()->activeSelf());
         }
     }
+}
+
+TEST_F(ResToolPanelTest, TheRealFrontYardsShowAndHideMoveTheCounter) {
+    // As the boot screen opens them: by type, no record.
+    ResToolPanel& bar = OpenOverTheHouse();
+    ASSERT_TRUE(bar.gameObject()->activeSelf());
+    ASSERT_TRUE(UIMgr::OpenPanel<OutSidePanel>());
+    Step(2);
+    EXPECT_EQ(-1, bar.showLevel);
+    EXPECT_FALSE(bar.gameObject()->activeSelf()) << "the front yard has no bar";
+    UIMgr::HidePanel<OutSidePanel>();
+    Step(2);
+    EXPECT_EQ(0, bar.showLevel);
 }
 
 TEST_F(ResToolPanelTest, TheCountRunsToTheWoodAndTheLabelShowsTheChange) {
