@@ -1,0 +1,3 @@
+#pragma once
+// Makes the front yard's panel known to templates by name.
+void RegisterFrontYardComponents();

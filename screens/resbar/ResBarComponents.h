@@ -1,0 +1,3 @@
+#pragma once
+// Makes the resource bar known to templates by name.
+void RegisterResBarComponents();
