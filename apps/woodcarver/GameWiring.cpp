@@ -7,6 +7,7 @@
 #include "core/records/RecordHooks.h"
 #include "core/settings/GameSetting.h"
 #include "core/settings/PlatformHooks.h"
+#include "engine/core/data/ComponentRegistry.h"
 #include "engine/core/data/Resources.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneManager.h"
@@ -32,6 +33,8 @@ void GameWiring::Install(const GameWiringSettings& settings) {
     InstallServerHooks();
     InstallBridgeHooks();
     RegisterBootComponents();
+    // The application settings of the main scene; no layer below registers them.
+    engine::ComponentRegistry::Register<GameSetting>("GameSetting");
     BridgeGame::Install({
         [] {
             const GameManager* game = GameManager::Instance();
