@@ -7,6 +7,7 @@
 
 #include "BootTest.h"
 #include "core/game/GameManager.h"
+#include "core/scenes/ScenesManager.h"
 #include "core/settings/GameInnerSetting.h"
 #include "core/settings/GameSetting.h"
 #include "core/settings/LanguageType.h"
@@ -87,8 +88,8 @@ TEST_F(BootFlowTest, AFirstRunShowsTheSloganSignsInAsGuestAndPlaysTheOpeningInto
     EXPECT_EQ((std::vector<std::string>{"GuidePanel", "ResToolPanel"}), opened_);
     ASSERT_TRUE(Pump([this] { return Has(opened_, "MainPanel"); })) << "the opening never led into the house";
     EXPECT_FALSE(Has(opened_, "OutSidePanel"));
-    Pump([] { return false; });  // let the new record's save arrive
-    EXPECT_NE(std::string::npos, ServerSlots(uid)[0].find("\"OMState\"")) << "the new state record on the server";
+    EXPECT_TRUE(Pump([&] { return ServerSlots(uid)[0].find("\"OMState\"") != std::string::npos; }))
+        << "the new state record on the server";
 }
 
 TEST_F(BootFlowTest, AReturningPlayerReplaysTheSignInAndEntersTheFrontYardWithTheSameRecord) {
@@ -209,6 +210,8 @@ TEST_F(BootFlowTest, ASignInWhileTheServerIsAwayBringsTheButtonsBack) {
 
 TEST_F(BootFlowTest, ANetworkErrorInTheGameOffersABoxWhoseOkRestartsTheGame) {
     FirstRunAsGuest();
+    // What the first screen does: it shows its place, which ends the boot phase.
+    ScenesManager::Instance()->SetSceneActive(0, true);
     const UIRoot* first = UIRoot::Instance();
     GameSetting::Instance()->HOST = "http://127.0.0.1:1/";
     ServerManager::Instance()->ReqTime();

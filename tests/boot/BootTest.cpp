@@ -133,12 +133,12 @@ bool BootTest::Pump(const std::function<bool()>& done) {
 
 bool BootTest::ButtonsShown() const {
     const UIRoot* boot = UIRoot::Instance();
-    return boot && boot->LoginObj && boot->LoginObj->activeSelf();
+    return boot && boot->LoginObj && boot->LoginObj->activeInHierarchy();
 }
 
 std::string BootTest::BootMessage() const {
     const UIRoot* boot = UIRoot::Instance();
-    if (!boot || !boot->messagebox || !boot->messagebox->gameObject()->activeSelf()) return "";
+    if (!boot || !boot->messagebox || !boot->messagebox->gameObject()->activeInHierarchy()) return "";
     return boot->messagebox->Content ? boot->messagebox->Content->text() : "";
 }
 
