@@ -109,6 +109,7 @@ void BootTest::Boot(const std::string& server) {
     opened_.clear();
     app_ = std::make_unique<engine::Application>();
     app_->manualClock()->SetUtcNow(std::chrono::system_clock::now());
+    BeforeBoot(*app_);
     GameWiring::Boot(*app_, wiring_);
     app_->Step();
 }

@@ -32,6 +32,8 @@ protected:
     void StopServer();
     std::string ServerAddress() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
+    // Runs on each new application before the main scene loads (a window, say).
+    virtual void BeforeBoot(engine::Application& app) { (void)app; }
     // A new program on the same user data folder; the address defaults to the server's.
     void Boot(const std::string& server = {});
     void Shutdown();
