@@ -3,6 +3,14 @@
 #include "core/audio/GameAudio.h"
 #include "core/game/GameManager.h"
 #include "core/game/GameSetup.h"
+#include "core/records/GameSaveUtil.h"
+#include "core/settings/GameInnerSetting.h"
+#include "core/world/TimeUtil.h"
+#include "framework/events/KEventSystem.h"
+#include "framework/manager/KUIPanelStack.h"
+#include "framework/message/MessageTips.h"
+#include "online/server/ServerLoadingPanel.h"
+#include "online/server/ServerManager.h"
 #include "core/localisation/InstallFrameworkHooks.h"
 #include "core/records/RecordHooks.h"
 #include "core/settings/GameSetting.h"
@@ -88,4 +96,20 @@ void GameWiring::Boot(engine::Application& app, const GameWiringSettings& settin
             if (!privacy.empty()) setting->PrivacyHOST = privacy;
         }));
     app.sceneManager().LoadScene("Main");
+}
+
+void GameWiring::ResetProcessState() {
+    Uninstall();
+    GameManager::ClickEventMask = false;
+    GameManager::EventMask.clear();
+    GameManager::IsDestroy = false;
+    ServerManager::cipher.reset();
+    ServerLoadingPanel::delayTween.reset();
+    TimeUtil::ServerTime = 0;
+    TimeUtil::LastReceiveST = 0.0;
+    GameSaveUtil::AllData = {};
+    GameInnerSetting::ResetInstance();
+    KEventSystem::UnInit();
+    KUIPanelStack::UnInit();
+    MessageTips::count = 0;
 }

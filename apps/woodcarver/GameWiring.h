@@ -28,6 +28,10 @@ public:
     // Registers and installs everything; once per process (or after Uninstall).
     static void Install(const GameWiringSettings& settings);
     static void Uninstall();
+    // Uninstall, and the process-wide state a run leaves behind (the cipher
+    // key, the slots, the bus, the panel stack) back to a fresh process's:
+    // for running the game more than once in one process (tests, benchmarks).
+    static void ResetProcessState();
     // Points the application at the resources, applies the settings to each
     // main scene that loads and loads "Main".
     static void Boot(engine::Application& app, const GameWiringSettings& settings);

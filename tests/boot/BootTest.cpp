@@ -34,22 +34,7 @@ std::filesystem::path MakeTempDir() {
     }
 }
 
-// What a process starts with, for the parts that outlive an application.
-void ResetProcessState() {
-    GameWiring::Uninstall();
-    GameManager::ClickEventMask = false;
-    GameManager::EventMask.clear();
-    GameManager::IsDestroy = false;
-    ServerManager::cipher.reset();
-    ServerLoadingPanel::delayTween.reset();
-    TimeUtil::ServerTime = 0;
-    TimeUtil::LastReceiveST = 0.0;
-    GameSaveUtil::AllData = {};
-    GameInnerSetting::ResetInstance();
-    KEventSystem::UnInit();
-    KUIPanelStack::UnInit();
-    MessageTips::count = 0;
-}
+void ResetProcessState() { GameWiring::ResetProcessState(); }
 
 }  // namespace
 
