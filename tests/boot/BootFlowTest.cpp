@@ -263,3 +263,66 @@ TEST_F(BootFlowTest, AChineseSystemShowsTheHealthAdviceFirstUnlessTheStartIsARes
 
 }  // namespace
 }  // namespace boottest
+
+namespace boottest {
+namespace {
+
+// The kinds that sign in elsewhere first: the desktop host's sign-in page
+// and the server's identity provider stand in for the other apps.
+struct ElsewhereCase {
+    const char* name;
+    engine::Ref<engine::Button> UIRoot::*button;
+    int storedKind;
+};
+
+class ElsewhereSignInTest : public BootTest {
+protected:
+    void SetUp() override {
+        BootTest::SetUp();
+        StartServer();
+    }
+};
+
+TEST_F(ElsewhereSignInTest, EachKindSignsInThroughTheHostAndIsReplayedNextTime) {
+    const ElsewhereCase cases[] = {
+        {"WeChat", &UIRoot::WeChatButton, 0},
+        {"QQ", &UIRoot::QQButton, 1},
+        {"Facebook", &UIRoot::FacebookButton, 5},
+    };
+    for (const ElsewhereCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        userFolder_ = std::string("user-") + c.name;
+        ASSERT_TRUE(BootToButtons());
+        dialogs_->signIns.push_back(engine::host::SignInCredentials{"woodfan", "sawdust-7"});
+        Tap(Boot_().*c.button);
+        ASSERT_TRUE(WaitStarted());
+        const int uid = ServerManager::Instance()->UID;
+        EXPECT_EQ(c.storedKind, engine::PreferenceStore::Default().GetInt("loginType", -1));
+        // WeChat takes the server's nickname, the others keep the host's.
+        const std::string nickname = engine::PreferenceStore::Default().GetString("nickName");
+        if (c.storedKind == 0) {
+            EXPECT_FALSE(nickname.empty());
+        } else {
+            EXPECT_EQ("woodfan", nickname);
+        }
+        EXPECT_FALSE(log_.Contains("sawdust-7"));
+
+        Boot();
+        ASSERT_TRUE(WaitStarted()) << "the stored identity is replayed";
+        EXPECT_EQ(uid, ServerManager::Instance()->UID);
+        EXPECT_EQ(0, dialogs_->signInsAsked) << "the replay asks the host nothing";
+    }
+}
+
+TEST_F(ElsewhereSignInTest, ASignInCancelledInTheHostBringsTheButtonsBack) {
+    ASSERT_TRUE(BootToButtons());
+    Tap(Boot_().WeChatButton);  // nothing queued: the host's page is cancelled
+    ASSERT_TRUE(Pump([this] { return dialogs_->signInsAsked == 1 && ButtonsShown(); }));
+    app_->StepFrames(5);
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_EQ(-1, engine::PreferenceStore::Default().GetInt("loginType", -1));
+    EXPECT_EQ(0, Boot_().LoginState);
+}
+
+}  // namespace
+}  // namespace boottest

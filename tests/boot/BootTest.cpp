@@ -84,7 +84,7 @@ void BootTest::Boot(const std::string& server) {
     dialogs_ = std::make_shared<engine::host::ScriptedDialogs>();
     wiring_.assets = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets";
     wiring_.data = WOODCARVER_BINARY_DIR "/data";
-    wiring_.userData = dir_ / "user";
+    wiring_.userData = dir_ / userFolder_;
     wiring_.server = server.empty() ? ServerAddress() : server;
     wiring_.dialogs = dialogs_;
     GameWiring::Install(wiring_);

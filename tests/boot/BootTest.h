@@ -59,6 +59,8 @@ protected:
     std::unique_ptr<engine::Application> app_;
     std::shared_ptr<engine::host::ScriptedDialogs> dialogs_;
     GameWiringSettings wiring_;
+    // The program's user data folder under dir_.
+    std::string userFolder_ = "user";
     // Screens the boot screen opened, in order.
     std::vector<std::string> opened_;
     engine::LogCapture log_;
