@@ -98,7 +98,10 @@ void UIRoot::ReqAllData(int newplayer, const std::string& openId) {
     report.had_data = newplayer;
     report.openid = openId;
     const std::string json = SerializeHelper::ToJson(report);
-    Log::I(json);
+    // The open id of most kinds is an identity token: the log shows its length only.
+    LoginReport logged = report;
+    if (!logged.openid.empty()) logged.openid = "<" + std::to_string(logged.openid.size()) + " bytes>";
+    Log::I(SerializeHelper::ToJson(logged));
     if (AndroidController* bridge = AndroidController::instance()) bridge->logined(json);
 
     ShowTips(kOpeningDoc, 3.0f);

@@ -306,6 +306,10 @@ TEST_F(ElsewhereSignInTest, EachKindSignsInThroughTheHostAndIsReplayedNextTime) 
             EXPECT_EQ("woodfan", nickname);
         }
         EXPECT_FALSE(log_.Contains("sawdust-7"));
+        const std::string token = engine::PreferenceStore::Default().GetString("openid");
+        if (!token.empty()) {
+            EXPECT_FALSE(log_.Contains(token)) << "the identity token was logged";
+        }
 
         Boot();
         ASSERT_TRUE(WaitStarted()) << "the stored identity is replayed";
