@@ -153,7 +153,13 @@ void Tween::Render(float position) {
     if (!started_) {
         started_ = true;
         Begin();
-        if (onStart_) onStart_();
+        // The start, loop and completion callbacks run from a copy: one that
+        // kills its own tween (a fade's action that starts the next fade)
+        // would otherwise free itself, captures and all, while it runs.
+        if (onStart_) {
+            const std::function<void()> callback = onStart_;
+            callback();
+        }
         if (killed_) return;
     }
     int loop = 0;
@@ -179,11 +185,17 @@ void Tween::Render(float position) {
     const int finished = atEnd || duration_ <= 0.0f ? (loops_ < 0 ? completedLoops_ + 1 : loops_) : loop;
     while (completedLoops_ < finished && !killed_) {
         ++completedLoops_;
-        if (onStepComplete_) onStepComplete_();
+        if (onStepComplete_) {
+            const std::function<void()> callback = onStepComplete_;
+            callback();
+        }
     }
     if (atEnd && !completed_ && !killed_) {
         completed_ = true;
-        if (onComplete_) onComplete_();
+        if (onComplete_) {
+            const std::function<void()> callback = onComplete_;
+            callback();
+        }
     }
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+// Start-up of the boot screen, called once by the game before the main scene
+// loads: registers "UIRoot" for the scene file.
+void RegisterBootComponents();
+
+// Forgets the installed screen openers and play-time rules (tests).
+void UninstallBootHooks();
