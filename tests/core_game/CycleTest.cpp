@@ -522,5 +522,113 @@ TEST_F(CycleTest, SystemMailsAndTheirStatus) {
     EXPECT_FALSE(game.HasNewSystemMail());
 }
 
+struct WrapperCase {
+    const char* name;
+    AdReward reward;
+    void (GameManager::*wrapper)(std::function<void()>);
+};
+
+class Wrapper : public CycleTest, public ::testing::WithParamInterface<WrapperCase> {
+protected:
+    void SetUp() override {
+        CycleTest::SetUp();
+        GameRequests::watchAd = [this](AdReward reward, int goodsId, GameRequests::Done done) {
+            sent_.push_back({reward, goodsId, std::move(done)});
+        };
+    }
+    struct Sent {
+        AdReward reward;
+        int goodsId;
+        GameRequests::Done done;
+    };
+    std::vector<Sent> sent_;
+};
+
+TEST_P(Wrapper, RunsItsCallbackOnlyOnSuccessThenRefreshesTheCounters) {
+    const WrapperCase& c = GetParam();
+    SetSlot(SaveDataType::SystemInfo, engine::json::WriteRecord(FreePlayer()));
+    GameManager& game = StartUp();
+    Watch(GameSystemEvents::AdTimesRefresh);
+    std::vector<std::string> trace;
+    KEventSystem::RegisterEvent(GameSystemEvents::AdTimesRefresh,
+                                OnEvent([&trace](int, const engine::Payload&) { trace.push_back("refresh"); }));
+
+    (game.*c.wrapper)([&trace] { trace.push_back("callback"); });
+    (game.*c.wrapper)([&trace] { trace.push_back("callback"); });
+    ASSERT_EQ(2u, sent_.size());
+    EXPECT_EQ(c.reward, sent_[0].reward);
+    // The first fails (the server client runs nothing), the second succeeds.
+    sent_[1].done();
+    EXPECT_EQ((std::vector<std::string>{"callback", "refresh"}), trace);
+
+    // An answer that comes after a restart runs into nothing.
+    (game.*c.wrapper)([&trace] { trace.push_back("late"); });
+    game.RestartGame(1);
+    Step(3);
+    sent_[2].done();
+    EXPECT_EQ(2u, trace.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Wrapper,
+    ::testing::Values(WrapperCase{"AdGetWood", AdReward::GetWood, &GameManager::RequestAdGetWood},
+                      WrapperCase{"GetFemaleTarrow", AdReward::FemaleTarrow, &GameManager::RequestGetFemaleTarrow},
+                      WrapperCase{"AdSpeedUp", AdReward::SpeedUp, &GameManager::RequestAdSpeedUp},
+                      WrapperCase{"AdOpenMail", AdReward::OpenMail, &GameManager::RequestAdOpenMail},
+                      WrapperCase{"AdFree", AdReward::Free, &GameManager::RequestAdFree},
+                      WrapperCase{"GetStoryWood", AdReward::StoryWood, &GameManager::RequestGetStoryWood}),
+    [](const ::testing::TestParamInfo<WrapperCase>& test) { return std::string(test.param.name); });
+
+TEST_F(Wrapper, TheMerchantsOfferForAnAdvertisementIsAskedOnlyWhenWatchedAndOnlyWhileOnSale) {
+    SetSlot(SaveDataType::SystemInfo, engine::json::WriteRecord(FreePlayer()));
+    GameManager& game = StartUp();
+    game.GetShopList() = {Goods{1, 1, 0}, Goods{2, 1, 1}};
+    std::vector<bool> answers{false, true};
+    int shown = 0;
+    GameRequests::showAd = [&](std::function<void(bool)> done) { done(answers[static_cast<std::size_t>(shown++)]); };
+
+    KEventSystem::SendEvent(GameSystemEvents::AdBuyShopItem, {Goods{1, 1, 0}});
+    EXPECT_TRUE(sent_.empty()) << "skipped: nothing is asked";
+    KEventSystem::SendEvent(GameSystemEvents::AdBuyShopItem, {Goods{2, 1, 1}});
+    EXPECT_EQ(1, shown) << "a sold offer shows no advertisement";
+    KEventSystem::SendEvent(GameSystemEvents::AdBuyShopItem, {Goods{1, 1, 0}});
+    ASSERT_EQ(1u, sent_.size());
+    EXPECT_EQ(AdReward::BuyGoods, sent_[0].reward);
+    EXPECT_EQ(1, sent_[0].goodsId);
+
+    GameRequests::showAd = nullptr;
+    KEventSystem::SendEvent(GameSystemEvents::AdBuyShopItem, {Goods{1, 1, 0}});
+    EXPECT_EQ(1u, sent_.size()) << "no host: no advertisement, no request";
+}
+
+TEST_F(CycleTest, TheMatesWoodIsAskedOnlyWithTheMate) {
+    SetSlot(SaveDataType::SystemInfo, engine::json::WriteRecord(FreePlayer()));
+    GameManager& game = StartUp();
+    int asked = 0;
+    GameRequests::reqGetTarrowWood = [&asked](GameRequests::Done) { ++asked; };
+    KEventSystem::SendEvent(GameSystemEvents::CollectFemaleWood);
+    EXPECT_EQ(0, asked);
+    game.GameInfo->HasWife = true;
+    KEventSystem::SendEvent(GameSystemEvents::CollectFemaleWood);
+    EXPECT_EQ(1, asked);
+}
+
+TEST_F(CycleTest, BuyingTheMateAnnouncesHerOnlyOnceTheFadeCoveredTheScreen) {
+    SetSlot(SaveDataType::SystemInfo, engine::json::WriteRecord(FreePlayer()));
+    GameManager& game = StartUp();
+    std::function<void()> fade;
+    KEventSystem::RegisterEvent(GameSystemEvents::PreChangeScene, OnEvent([&fade](int, const engine::Payload& p) {
+                                    if (auto* action = engine::PayloadPtr<std::function<void()>>(p, 0)) fade = *action;
+                                }));
+    Watch(GameSystemEvents::FemaleTarrowStateUpdate);
+    KEventSystem::SendEvent(GameSystemEvents::BuyWife);
+    EXPECT_TRUE(game.GameInfo->HasWife);
+    EXPECT_EQ(1, game.ExsitFemaleTarrow);
+    EXPECT_EQ(0, Seen(GameSystemEvents::FemaleTarrowStateUpdate));
+    ASSERT_TRUE(fade);
+    fade();
+    EXPECT_EQ(1, Seen(GameSystemEvents::FemaleTarrowStateUpdate));
+}
+
 }  // namespace
 }  // namespace gametest
