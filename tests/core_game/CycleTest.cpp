@@ -630,5 +630,37 @@ TEST_F(CycleTest, BuyingTheMateAnnouncesHerOnlyOnceTheFadeCoveredTheScreen) {
     EXPECT_EQ(1, Seen(GameSystemEvents::FemaleTarrowStateUpdate));
 }
 
+TEST_F(CycleTest, AWoodPurchaseFromTheMerchantMarksTheOfferSoldOnlyOnSuccess) {
+    SetSlot(SaveDataType::SystemInfo, engine::json::WriteRecord(FreePlayer()));
+    GameManager& game = StartUp();
+    game.GetShopList() = {Goods{1, 1, 0}, Goods{2, 1, 0}};
+    std::vector<std::pair<int, GameRequests::Done>> asked;
+    GameRequests::reqBuyGood = [&asked](int goodsId, GameRequests::Done done) {
+        asked.emplace_back(goodsId, std::move(done));
+    };
+    KEventSystem::SendEvent(GameSystemEvents::BuyShopItem, {Goods{1, 1, 0}});
+    KEventSystem::SendEvent(GameSystemEvents::BuyShopItem, {Goods{9, 1, 0}});
+    ASSERT_EQ(1u, asked.size()) << "goods not on offer are not asked for";
+    EXPECT_EQ(0, game.GetShopList()[0].state) << "nothing before the answer";
+    asked[0].second();
+    EXPECT_EQ(1, game.GetShopList()[0].state);
+    EXPECT_EQ(1, game.GetVisitorDetail().exsit) << "one offer left: the merchant stays";
+    KEventSystem::SendEvent(GameSystemEvents::BuyShopItem, {Goods{1, 1, 0}});
+    EXPECT_EQ(1u, asked.size()) << "a sold offer cannot be bought again";
+}
+
+TEST_F(CycleTest, TheCarvingListsAndTheSecondSeason) {
+    SetSlot(SaveDataType::SystemInfo, engine::json::WriteRecord(FreePlayer()));
+    GameManager& game = StartUp();
+    std::vector<int> ids;
+    for (const WoodCarving& row : game.GetUnlockWoodenList(3, 2, 1)) ids.push_back(row.id);
+    EXPECT_EQ((std::vector<int>{203, 202, 201}), ids);
+    EXPECT_FALSE(game.CheckSeason2());
+    game.GetCollect().push_back({120, 1, false, false});
+    EXPECT_FALSE(game.CheckSeason2()) << "the server switch is off";
+    game.openSeason2 = 1;
+    EXPECT_TRUE(game.CheckSeason2());
+}
+
 }  // namespace
 }  // namespace gametest
