@@ -43,9 +43,16 @@ void ActionAnswers::OnReqMail(const std::string& text, const Done& done) {
     const engine::json::JsonValue* list = engine::json::Find(fields.Answer(), "mailList");
     SystemMail mail;
     std::string error;
-    if (!list || !list->is_array() || !engine::json::FromValue(fields.Answer(), mail, &error)) {
+    if (!list || !EveryEntryHolds(*list, {"id", "title", "content", "validTime", "state", "wood", "itemList"}) ||
+        !engine::json::FromValue(fields.Answer(), mail, &error)) {
         fields.Fail("mailList");
         return;
+    }
+    for (const engine::json::JsonValue& entry : *list) {
+        if (!EveryEntryHolds(entry.at("itemList"), {"itemid", "num"})) {
+            fields.Fail("mailList");
+            return;
+        }
     }
     for (const SystemMailDetail& detail : mail.mailList) {
         if (!IsSoundMail(detail)) {

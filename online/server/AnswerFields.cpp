@@ -28,6 +28,17 @@ std::optional<std::int32_t> AnswerFields::Optional(std::string_view key, std::in
     return Read(key, min, max);
 }
 
+bool EveryEntryHolds(const engine::json::JsonValue& list, std::initializer_list<std::string_view> keys) {
+    if (!list.is_array()) return false;
+    for (const engine::json::JsonValue& entry : list) {
+        if (!entry.is_object()) return false;
+        for (const std::string_view key : keys) {
+            if (!ServerAnswer::Has(entry, key)) return false;
+        }
+    }
+    return true;
+}
+
 bool AreSoundItems(const std::vector<Attachment>& items) {
     for (const Attachment& item : items) {
         if (item.itemid <= 0 || item.num < 0) return false;
@@ -38,7 +49,8 @@ bool AreSoundItems(const std::vector<Attachment>& items) {
 std::optional<std::vector<Attachment>> AnswerFields::Items(std::string_view key) {
     const engine::json::JsonValue* member = engine::json::Find(answer_, key);
     std::vector<Attachment> items;
-    if (!member || !member->is_array() || !engine::json::FromValue(*member, items) || !AreSoundItems(items)) {
+    if (!member || !EveryEntryHolds(*member, {"itemid", "num"}) || !engine::json::FromValue(*member, items) ||
+        !AreSoundItems(items)) {
         Fail(key);
         return std::nullopt;
     }

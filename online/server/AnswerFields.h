@@ -4,6 +4,7 @@
 // is logged and marks the whole answer unusable, so that an answer is
 // applied whole or not at all.
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ private:
     std::string_view endpoint_;
     bool ok_ = true;
 };
+
+// True when every element of the list is an object holding every key.
+bool EveryEntryHolds(const engine::json::JsonValue& list, std::initializer_list<std::string_view> keys);
 
 // Items whose entries are sound: an id above 0 and a count of 0 or more.
 bool AreSoundItems(const std::vector<Attachment>& items);
