@@ -425,6 +425,31 @@ TEST_F(MailRequestsTest, MailsComeInTheRequestsLanguageAndAreClaimedOnce) {
     EXPECT_EQ(3, done);
 }
 
+TEST_F(MailRequestsTest, TheMailStateRequestSetsTheFlagFromTheServer) {
+    int done = 0;
+    Game().IsNewSysMail = true;
+    Await([&] { Server().ReqMailState([&done] { ++done; }); });
+    EXPECT_EQ(1, done);
+    EXPECT_FALSE(Game().IsNewSysMail);
+    CreateMail("Hello", "你好", 0, {});
+    Await([&] { Server().ReqMailState([&done] { ++done; }); });
+    EXPECT_EQ(2, done);
+    EXPECT_TRUE(Game().IsNewSysMail);
+    EXPECT_EQ(2u, mailEvents_.payloads.size());
+}
+
+TEST_F(MailRequestsTest, AMailPastItsTimeIsNeitherShownNorClaimable) {
+    const std::int64_t gone = CreateMail("Old", "旧", 50, {}, 60);
+    serverClockAhead_ += 120;
+    int done = 0;
+    Await([&] { Server().ReqMail([&done] { ++done; }); });
+    EXPECT_EQ(1, done);
+    EXPECT_TRUE(Mails().empty());
+    Await([&] { Server().ReadMail(static_cast<int>(gone), [&done] { ++done; }); });
+    EXPECT_EQ(1, done);
+    EXPECT_EQ(kStartingWood, Resources().Wooden);
+}
+
 // ---- monthly card ----
 
 TEST_F(ActionRequestsTest, TheMonthlyCardRunsItsCompletionForEveryCode) {
