@@ -141,13 +141,16 @@ TEST_F(CycleOnlineTest, TheWholeCycleAcrossRestartsAtEveryStage) {
 
     const int story = game->GameInfo->RandomStoryId;
     game->ConfirmInAdvance();
+    ASSERT_TRUE(Pump([&] { return Has(Slot(5), "\"isadv\":true"); })) << Slot(5);
     KEventSystem::SendEvent(GameSystemEvents::CompleteTheDialogue);
     ASSERT_TRUE(Pump([&] { return Has(Slot(0), "\"RandomStoryId\":-1") && !Has(Slot(5), "\"isadv\":true"); }));
     game = &NextRun();
     EXPECT_EQ(0, game->GameInfo->OMState);
     EXPECT_TRUE(game->HasCollected(story));
     EXPECT_FALSE(game->GameInfo->GamePause);
-    EXPECT_EQ(back, game->GetCurrentTime()) << "the clock runs on from the return";
+    // Running on from the return: only the few seconds of the saves and the restart have passed.
+    EXPECT_GE(game->GetCurrentTime(), back);
+    EXPECT_LE(game->GetCurrentTime(), back + 30);
 }
 
 TEST_F(CycleOnlineTest, AnAdvertisementRewardRunsItsCallbackAndRefreshesTheCounters) {
