@@ -14,8 +14,8 @@
 void GameManager::SaveStoryEnding(int letterId) {
     if (!_VisitorMail) _VisitorMail = VisitorMail{};
     std::vector<VisitorMailDetail>& mails = _VisitorMail->mails;
-    const bool known =
-        std::any_of(mails.begin(), mails.end(), [letterId](const VisitorMailDetail& mail) { return mail.id == letterId; });
+    const bool known = std::any_of(mails.begin(), mails.end(),
+                                   [letterId](const VisitorMailDetail& mail) { return mail.id == letterId; });
     if (!known) {
         VisitorMailDetail mail;
         mail.id = letterId;
