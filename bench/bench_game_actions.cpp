@@ -88,7 +88,7 @@ struct BenchServer {
         std::copy(bytes.begin(), bytes.end(), player.key.begin());
         player.device = "bench-device-" + std::to_string(c);
         const std::string auth = "{\"logintype\":2,\"openid\":\"\",\"auth_code\":\"\",\"account\":\"" + player.device +
-                                 "\",\"password\":\"" + player.device + "\",\"channel\":0,\"imei\":\"" +
+                                 "\",\"password\":\"" + player.device + "-guest-secret\",\"channel\":0,\"imei\":\"" +
                                  player.device + "\"}";
         const auto answer = Exchange(http, player, "channelAuth", auth);
         player.uid = nlohmann::json::parse(answer)["uid"].get<std::int32_t>();

@@ -26,6 +26,7 @@
 
 #include "core/game/AdTimes.h"
 #include "core/records/Attachment.h"
+#include "core/records/CDKeyRspData.h"
 #include "core/records/Collect.h"
 #include "core/records/GameSystemInfo.h"
 #include "core/records/Goods.h"
@@ -187,12 +188,76 @@ public:
     void SetTarrowState(int tarrowState);
     void SetAdTimes(const AdTimes& times);
 
+    // The bag as the screens show it: items with a known row whose type is
+    // not -1 (usable ones only when asked), by item id descending.
+    std::vector<Attachment> GetAttachmentList(bool includeUsable) const;
+    // Claimed mail attachments join the bag (not saved).
+    void AddAttachment(const std::vector<Attachment>& list);
+
+    // ---- The carving cycle ----
+
+    // Counts the pending visitor's story in the server's copy of the album
+    // when its dialogue opens; only while the old man listens to a visitor.
+    void ConfirmInAdvance();
+    // The clock jumps to the Tarrow's return (live record, not saved).
+    void AdSpeedUp();
+    // The time-skip item: asks the server; on success saves the bag and
+    // sends SpecialItemUsed.
+    void UseItem(int itemId);
+    // An order is on its way to the server.
+    bool IsOrdering() const { return ordering_; }
+
+    // Seconds of game clock before a new letter shows.
+    static constexpr int kLetterDelayId = 1052;
+    // Bounds the clock jump of a speed-up or time-skip (9999 minutes).
+    static constexpr std::int64_t kMaxSkipSeconds = 599940;
+
     // ---- Collection ----
 
     // The live collection without its -1 entries.
     std::vector<Collect>& GetCollect();
+    // Collected: seen more than once, or once not only in advance.
+    bool HasCollected(int storyId) const;
+    // Any entry, advance ones included.
+    bool HasCollectedInShow(int storyId) const;
+    bool IsNewCollect(int storyId) const;
+    bool IsAllCollected(int season) const;
+    bool CheckSeason2() const;
+    // The blanks (type 1) or scents (type 2) offered, by id descending.
+    std::vector<WoodCarving> GetUnlockWoodenList(int level, int type, int season) const;
+
+    // ---- Visitor letters ----
+
     // Visible visitor letters (their time has come on the game clock).
     std::vector<VisitorMailDetail> GetVisitorMail() const;
+    void SaveStoryEnding(int letterId);
+    // 2 removes the letter; any other value becomes its status.
+    void SetStoryEndingStatus(int letterId, int status);
+    bool HasNewMail() const;
+
+    // ---- System mails ----
+
+    void UpdateSystemMailList(std::vector<SystemMailDetail> list);
+    std::vector<SystemMailDetail> GetSystemMail() const;
+    std::vector<SystemMailDetail> GetUnreadSysMail() const;
+    bool HasNewSystemMail() const;
+    void SetSystemMailStatus(int mailId, int state);
+
+    // ---- Request wrappers (completions run on the server's success only) ----
+
+    void RequestAdGetWood(std::function<void()> callback);
+    void RequestGetFemaleTarrow(std::function<void()> callback);
+    void RequestAdSpeedUp(std::function<void()> callback);
+    void RequestAdBuyShopItem(const Goods& offer);
+    void RequestAdOpenMail(std::function<void()> callback);
+    void RequestAdFree(std::function<void()> callback);
+    void RequestGetStoryWood(std::function<void()> callback);
+    void RequestGetMonthly(std::function<void(std::vector<int>)> callback);
+    void RequestGetMonthlyStatus(std::function<void(std::vector<int>)> callback);
+    void RequestAuth18(const std::string& name, const std::string& id, std::function<void()> pass,
+                       std::function<void()> end);
+    void RequestAntiAddictSystem(std::function<void(int, int)> callback);
+    void RequestCDKey(const std::string& code, std::function<void(int, std::optional<CDKeyRspData>)> callback);
 
     // ---- Event handlers (registered at wake-up, dropped at un-initialisation) ----
 
@@ -240,6 +305,11 @@ private:
     void TryTap(engine::Vector2 releasePosition);
 
     static void RunRestart();
+    // The merchant's purchase went through: sound, sold mark, toast.
+    void ShopItemBought(const Goods& offer);
+    void SaveVisitorMail();
+    void AfterOrder();
+    void ApplySkip(GameSystemInfo& info) const;
 
     static inline engine::Ref<GameManager> instance_;
 
@@ -251,5 +321,6 @@ private:
     engine::Vector2 mousePos;
     double maskTime = 0.0;
     bool restartPending_ = false;
+    bool ordering_ = false;
     bool started_ = false;
 };

@@ -22,6 +22,7 @@
 
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
+#include "core/records/CDKeyRspData.h"
 #include "engine/net/HttpRequest.h"
 #include "online/server/getSettingRsp.h"
 
@@ -92,6 +93,36 @@ public:
     void ReqGetAuth18(const std::string& name, const std::string& id, std::function<void()> pass,
                       std::function<void()> end);
     void ReqGetAntiAddictSystem(std::function<void(int id_verify_state, int game_time_state)> callback);
+
+    // Game actions. Each answer's effects (wood, bag, mate, counters, mails)
+    // are applied before the completion runs; an answer that fails its check
+    // changes nothing and runs no completion, except where noted.
+    using Done = std::function<void()>;
+    // [left_days, last_got_dt]; runs for every "result" the server gives.
+    using MonthlyDone = std::function<void(std::vector<int> leftDaysAndLastGot)>;
+    // (1, the record) on a granted code, (status, nothing) otherwise.
+    using CDKeyDone = std::function<void(int status, std::optional<CDKeyRspData> reward)>;
+
+    void ReqWoodState(Done done = {});
+    void ReqGetWood(int judgeResult, std::function<void(int num, int woodTimes)> done);
+    void ReqMakeWood(int woodTypeId, int perfumeId, int decorationId, const std::string& state, Done done);
+    void ReqBuyGood(int goodsId, Done done);
+    // Rewarded advertisements ("watchAd" with its "ad_id").
+    void ReqAdGetWood(Done done);                // 1
+    void ReqGetFemaleTarrow(Done done);          // 2
+    void ReqAdSpeedUp(Done done);                // 3
+    void ReqAdBuyGoods(int goodsId, Done done);  // 4
+    void ReqAdOpenMail(Done done);               // 5
+    void ReqAdFree(Done done);                   // 6
+    void ReqGetStoryWood(Done done);             // 7
+    void ReqUseItem(int itemId, const std::string& state, Done done);
+    void ReqGetTarrowWood(Done done = {});
+    void ReqMail(Done done = {});
+    void ReadMail(int mailId, Done done = {});
+    void ReqMailState(Done done = {});
+    void ReqGetMonthly(MonthlyDone done);
+    void ReqGetMonthlyStatus(MonthlyDone done);
+    void ReqCDKey(const std::string& code, CDKeyDone done);
 
     // Starts SendAndRecv on this component.
     void Send(std::string request, std::string endpoint, TextCallback callback);

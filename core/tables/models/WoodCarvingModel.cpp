@@ -6,3 +6,19 @@ int WoodCarvingModel::GetConditionBylevel(int level) const {
     }
     return 100;
 }
+
+std::vector<WoodCarving> WoodCarvingModel::GetUnlockWooden(int level, int type, int season) const {
+    std::vector<WoodCarving> rows;
+    for (const auto& row : Rows()) {
+        if (row.level <= level && row.type == type && row.season == season) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<WoodCarving> WoodCarvingModel::GetPerfumeByLevel(int level, int season) const {
+    std::vector<WoodCarving> rows;
+    for (const auto& row : Rows()) {
+        if (row.level == level && row.type == 2 && row.season == season) rows.push_back(row);
+    }
+    return rows;
+}
