@@ -29,6 +29,7 @@
 #include "online/server/ServerSetup.h"
 #include "screens/ScreensSetup.h"
 #include "screens/frontyard/FrontYardHooks.h"
+#include "screens/story/StoryGameHooks.h"
 
 void GameWiring::Install(const GameWiringSettings& settings) {
     engine::Paths::SetPersistentDataPath(settings.userData.string());
@@ -44,6 +45,7 @@ void GameWiring::Install(const GameWiringSettings& settings) {
     RegisterBootComponents();
     ScreensSetup::InstallSubSystems();
     ScreensSetup::InstallHooks();
+    InstallStoryGameHooks();
     // The application settings of the main scene; no layer below registers them.
     engine::ComponentRegistry::Register<GameSetting>("GameSetting");
     BridgeGame::Install({

@@ -84,6 +84,8 @@ std::filesystem::path MakeResourceRoot(const std::filesystem::path& dir) {
     std::filesystem::create_directories(root / "Scenes");
     const std::filesystem::path assets = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets";
     for (const auto& entry : std::filesystem::directory_iterator(assets)) {
+        // The game's own main scene is replaced by the one below.
+        if (entry.path().filename() == "Scenes") continue;
         std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
     }
     std::ofstream(root / "Scenes" / "Main.json")
