@@ -20,7 +20,10 @@
 #include "engine/render/SdlWindowRenderer.h"
 #include "framework/FrameworkSetup.h"
 #include "framework/hooks/FrameworkHooks.h"
+#include "core/scenes/WorldComponents.h"
+#include "online/boot/BootSetup.h"
 #include "online/server/ServerSetup.h"
+#include "screens/ScreensSetup.h"
 
 #ifndef WOODCARVER_PACKED_DATA_ROOT
 #define WOODCARVER_PACKED_DATA_ROOT ""
@@ -31,7 +34,10 @@ namespace {
 void RegisterComponents() {
     FrameworkSetup::RegisterComponents();
     GameAudio::RegisterComponents();
+    RegisterWorldComponents();
     RegisterServerComponents();
+    RegisterBootComponents();
+    ScreensSetup::RegisterComponents();
 }
 
 // Texts, pictures and the language the way the game feeds them to the
