@@ -51,11 +51,8 @@ protected:
         options.width = 750;
         options.height = 1334;
         options.hidden = true;
-        auto made = std::make_unique<engine::SdlWindowRenderer>(options);
-        ASSERT_TRUE(made->Open()) << made->error();
-        made->Attach(*app);
-        window = made.get();
-        app->SetRenderer(std::move(made));
+        window = engine::InstallSdlWindow(*app, options);
+        ASSERT_TRUE(window) << "the offscreen window did not open";
         ASSERT_TRUE(window->fonts()) << window->fontError();
         SetLanguage(GetParam().language);
     }

@@ -43,11 +43,8 @@ protected:
         options.width = 750;
         options.height = 1334;
         options.hidden = true;
-        auto made = std::make_unique<engine::SdlWindowRenderer>(options);
-        ASSERT_TRUE(made->Open()) << made->error();
-        made->Attach(*app_);
-        window = made.get();
-        app_->SetRenderer(std::move(made));
+        window = engine::InstallSdlWindow(*app_, options);
+        ASSERT_TRUE(window) << "the offscreen window did not open";
         ASSERT_TRUE(window->fonts()) << window->fontError();
         engine::GameObject* atlases = engine::GameObject::Create("Atlases");
         atlases->AddComponent<AtlasManager>();
