@@ -84,7 +84,11 @@ void BridgeTest::SetUp() {
     engine::ApplicationSettings settings;
     settings.resourceRoot = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets";
     app_ = std::make_unique<engine::Application>(std::move(settings));
-    app_->manualClock()->SetUtcNow(std::chrono::system_clock::now());
+    // Today's time, for the server's key window, at a whole second: due times
+    // are whole seconds, so a fraction taken from the wall clock would move
+    // them across a frame from one run to the next.
+    app_->manualClock()->SetUtcNowUnixSeconds(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 
     // The bridge wakes before the settings, which ask it for the channel.
     engine::GameObject* main = engine::GameObject::Create(engine::host::HostMessages::kBridgeObject);
