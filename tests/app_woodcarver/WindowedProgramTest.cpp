@@ -4,7 +4,9 @@
 // (the sign-in buttons of a player who chose the language before), writes
 // its window's picture through its own --screenshot option, and the picture
 // is checked: the screen drew, the button labels drew, and the labels differ
-// between the languages. Skipped, with the reason, only when Xvfb cannot run.
+// between the languages. F12 opens the developer panel only in a program
+// started with the testers' flag. Skipped, with the reason, only when Xvfb
+// cannot run.
 #include <SDL_image.h>
 
 #include <array>
@@ -155,7 +157,7 @@ protected:
     }
 
     // Runs the program to its first screen; the picture, or a failure.
-    std::optional<Picture> Run(int language, const std::string& name) {
+    std::optional<Picture> Run(int language, const std::string& name, std::vector<std::string> extra = {}) {
         const std::filesystem::path user = PrepareUser(language, name);
         const std::filesystem::path shots = std::filesystem::path(WOODCARVER_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(shots);
@@ -164,11 +166,13 @@ protected:
         const std::filesystem::path output = dir_ / (name + ".log");
         ChildProcess program;
         std::string error;
+        std::vector<std::string> args{"--server", ServerAddress(), "--user-data", user.string(), "--assets",
+                                      std::string(WOODCARVER_SOURCE_DIR) + "/assets", "--data",
+                                      std::string(WOODCARVER_BINARY_DIR) + "/data", "--frames", std::to_string(kFrames),
+                                      "--screenshot", picture.string(), "--mute"};
+        args.insert(args.end(), extra.begin(), extra.end());
         const bool started = program.Start(
-            WOODCARVER_PROGRAM,
-            {"--server", ServerAddress(), "--user-data", user.string(), "--assets",
-             std::string(WOODCARVER_SOURCE_DIR) + "/assets", "--data", std::string(WOODCARVER_BINARY_DIR) + "/data",
-             "--frames", std::to_string(kFrames), "--screenshot", picture.string(), "--mute"},
+            WOODCARVER_PROGRAM, args,
             {{"DISPLAY", display_.name()},
              {"SDL_VIDEODRIVER", ""},
              {"SDL_AUDIODRIVER", "dummy"},
@@ -223,6 +227,44 @@ TEST_F(WindowedProgramTest, TheProgramBootsToItsSignInButtonsInEachLanguage) {
     EXPECT_GT(DifferingPixels(pictures[1], pictures[2], button), 30)
         << "simplified and traditional Chinese look the same";
     EXPECT_GT(DifferingPixels(pictures[0], pictures[2], button), 30) << "English and traditional Chinese look the same";
+}
+
+// The developer panel's "Skip hours" button: 20 canvas units left of the
+// middle, its top 150 below the screen's top, 220 by 70.
+Box SkipHoursButton(const Picture& picture) {
+    const float scale = static_cast<float>(picture.width) / 750.0f;
+    const int cx = picture.width / 2 - static_cast<int>(20 * scale);
+    const int cy = static_cast<int>(185 * scale);
+    return {cx - static_cast<int>(100 * scale), cy - static_cast<int>(28 * scale), cx + static_cast<int>(100 * scale),
+            cy + static_cast<int>(28 * scale)};
+}
+
+TEST_F(WindowedProgramTest, OnlyTheTestersFlagLetsF12OpenTheDeveloperPanel) {
+    const std::filesystem::path script = dir_ / "press-f12.txt";
+    std::ofstream(script) << "wait 60\nkey f12\n";
+    struct FlagCase {
+        const char* name;
+        bool developer;
+    };
+    for (const FlagCase c : {FlagCase{"player", false}, FlagCase{"tester", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> extra{"--input", script.string()};
+        if (c.developer) extra.push_back("--developer");
+        std::optional<Picture> picture = Run(0, std::string("f12_") + c.name, extra);
+        ASSERT_TRUE(picture);
+        const Box skip = SkipHoursButton(*picture);
+        const int area = (skip.right - skip.left) * (skip.bottom - skip.top);
+        const int wood = CountIn(*picture, skip, IsWood);
+        const Box guest = GuestButton(*picture);
+        const int guestArea = (guest.right - guest.left) * (guest.bottom - guest.top);
+        if (c.developer) {
+            EXPECT_GT(wood, area / 2) << "the developer panel is not up";
+            EXPECT_LT(CountIn(*picture, guest, IsWood), guestArea / 4) << "the panel does not cover the boot screen";
+        } else {
+            EXPECT_LT(wood, area / 10) << "a player's F12 opened something";
+            EXPECT_GT(CountIn(*picture, guest, IsWood), guestArea / 2) << "the sign-in buttons are gone";
+        }
+    }
 }
 
 }  // namespace
