@@ -36,6 +36,7 @@ std::string GameOptions::Usage() {
            "  --screenshot FILE    write the last frame as a PNG (window only)\n"
            "  --width N --height N window size in points\n"
            "  --mute               no sound\n"
+           "  --developer          for testers: F12 opens and hides the developer panel\n"
            "Settings: <user-data>/woodcarver.json {\"server\", \"privacy\", \"width\", \"height\", \"mute\"}.\n";
 }
 
@@ -117,6 +118,8 @@ std::optional<GameOptions> GameOptions::Parse(int argc, char** argv, std::string
             height = h;
         } else if (arg == "--mute") {
             mute = true;
+        } else if (arg == "--developer") {
+            options.developer = true;
         } else {
             error = "unknown option " + arg;
             return std::nullopt;

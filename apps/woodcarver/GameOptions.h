@@ -6,6 +6,7 @@
 //              [--user-data DIR] [--headless] [--clock real|manual]
 //              [--input FILE] [--frames N] [--quit-when-started]
 //              [--screenshot FILE] [--width N] [--height N] [--mute]
+//              [--developer]
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@ struct GameOptions {
     long frames = -1;                // stop after this many frames (-1: run until quit)
     bool quitWhenStarted = false;
     std::filesystem::path screenshot;  // written when the run ends (window only)
+    bool developer = false;            // testers: F12 toggles the developer panel
 
     // Nothing (and the reason in error; empty for --help) when the line cannot be read.
     static std::optional<GameOptions> Parse(int argc, char** argv, std::string& error);

@@ -15,6 +15,7 @@
 #include "core/records/RecordHooks.h"
 #include "core/settings/GameSetting.h"
 #include "core/settings/PlatformHooks.h"
+#include "devtools/gm/DeveloperPanel.h"
 #include "engine/core/data/ComponentRegistry.h"
 #include "engine/core/data/Resources.h"
 #include "engine/core/scene/Scene.h"
@@ -46,6 +47,7 @@ void GameWiring::Install(const GameWiringSettings& settings) {
     ScreensSetup::InstallSubSystems();
     ScreensSetup::InstallHooks();
     InstallStoryGameHooks();
+    DeveloperPanel::Install();
     // The application settings of the main scene; no layer below registers them.
     engine::ComponentRegistry::Register<GameSetting>("GameSetting");
     BridgeGame::Install({

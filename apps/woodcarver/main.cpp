@@ -11,6 +11,7 @@
 
 #include "GameOptions.h"
 #include "GameWiring.h"
+#include "devtools/gm/DeveloperPanel.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/app/Application.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
         engine::InputSystem::For(app).Play(std::move(*script));
     }
 
+    if (options->developer) DeveloperPanel::EnableKey(app);
     GameWiring::Boot(app, wiring);
     const auto begun = std::chrono::steady_clock::now();
     long frames = 0;

@@ -35,15 +35,39 @@ bool& LogSink::Muted() {
     return muted;
 }
 
+std::vector<std::pair<int, std::shared_ptr<const LogSink::Listener>>>& LogSink::Listeners() {
+    static std::vector<std::pair<int, std::shared_ptr<const Listener>>> listeners;
+    return listeners;
+}
+
 void LogSink::Write(LogSeverity severity, std::string_view text) {
     Writer writer;
+    std::vector<std::shared_ptr<const Listener>> listeners;
     {
         std::lock_guard lock(Mutex());
         if (Muted()) return;
         writer = CurrentWriter();
+        for (const auto& entry : Listeners()) listeners.push_back(entry.second);
     }
-    // Called outside the lock so a writer may log again without deadlocking.
+    // Called outside the lock so a writer or a listener may log again
+    // without deadlocking.
     if (writer) writer(severity, text);
+    for (const auto& listener : listeners) (*listener)(severity, text);
+}
+
+int LogSink::AddListener(Listener listener) {
+    static int nextId = 0;
+    auto shared = std::make_shared<const Listener>(std::move(listener));
+    std::lock_guard lock(Mutex());
+    const int id = ++nextId;
+    Listeners().emplace_back(id, std::move(shared));
+    return id;
+}
+
+void LogSink::RemoveListener(int id) {
+    std::lock_guard lock(Mutex());
+    auto& listeners = Listeners();
+    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 LogSink::Writer LogSink::SetWriter(Writer writer) {

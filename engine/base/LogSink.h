@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -33,10 +34,19 @@ public:
     // Lines are dropped entirely while muted (benchmarks, noisy tests).
     static void SetMuted(bool muted);
 
+    // Listeners hear every line after the writer, on the thread that wrote
+    // it, whatever writer is installed (captures come and go beneath them).
+    // A listener removed while another thread is inside it may still finish
+    // that one call.
+    using Listener = std::function<void(LogSeverity, std::string_view)>;
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+
 private:
     static std::mutex& Mutex();
     static Writer& CurrentWriter();
     static bool& Muted();
+    static std::vector<std::pair<int, std::shared_ptr<const Listener>>>& Listeners();
 };
 
 // Records every line written while it lives, and still forwards them to the

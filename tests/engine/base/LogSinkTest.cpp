@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -42,6 +44,51 @@ TEST(LogCaptureTest, ACaptureMayEndWhileAnotherThreadIsWriting) {
     for (int i = 0; i < 2000; ++i) {
         auto capture = std::make_unique<LogCapture>(/*forward=*/true);
         std::this_thread::yield();
+    }
+    stop = true;
+    writer.join();
+    LogSink::SetWriter(std::move(previous));
+}
+
+TEST(LogListenerTest, HearsEveryLineUnderAnyWriterUntilRemoved) {
+    LogCapture quiet;
+    std::vector<std::string> heard;
+    const int id = LogSink::AddListener([&heard](LogSeverity, std::string_view text) { heard.emplace_back(text); });
+    LogSink::Write(LogSeverity::Error, "one");
+    {
+        LogCapture inner;  // a writer that comes and goes beneath the listener
+        LogSink::Write(LogSeverity::Info, "two");
+    }
+    LogSink::RemoveListener(id);
+    LogSink::Write(LogSeverity::Error, "three");
+    EXPECT_EQ((std::vector<std::string>{"one", "two"}), heard);
+}
+
+TEST(LogListenerTest, AListenerMayLogAgainWithoutDeadlock) {
+    LogCapture capture;
+    thread_local int depth = 0;
+    const int id = LogSink::AddListener([](LogSeverity, std::string_view text) {
+        if (depth > 0 || text != "first") return;
+        ++depth;
+        LogSink::Write(LogSeverity::Info, "from the listener");
+        --depth;
+    });
+    LogSink::Write(LogSeverity::Info, "first");
+    LogSink::RemoveListener(id);
+    EXPECT_EQ((std::vector<std::string>{"first", "from the listener"}), capture.Texts());
+}
+
+TEST(LogListenerTest, ListenersComeAndGoWhileAnotherThreadIsWriting) {
+    LogSink::Writer previous = LogSink::SetWriter([](LogSeverity, std::string_view) {});
+    std::atomic<bool> stop{false};
+    std::thread writer([&stop] {
+        while (!stop) LogSink::Write(LogSeverity::Error, "from a worker");
+    });
+    std::atomic<int> calls{0};
+    for (int i = 0; i < 2000; ++i) {
+        const int id = LogSink::AddListener([&calls](LogSeverity, std::string_view) { ++calls; });
+        std::this_thread::yield();
+        LogSink::RemoveListener(id);
     }
     stop = true;
     writer.join();
