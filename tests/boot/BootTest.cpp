@@ -108,7 +108,8 @@ void BootTest::Shutdown() {
 }
 
 bool BootTest::Pump(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Only a bound against a hang on a loaded machine, never a timing.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         app_->Step();

@@ -164,7 +164,9 @@ void OnlineTest::RestartServer() {
 void OnlineTest::UseHost(const std::string& host) { gameSetting_->HOST = host; }
 
 bool OnlineTest::Pump(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Only a bound against a hang: a sanitizer build on a loaded machine can
+    // take seconds for one exchange with the server.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         app_->Step();

@@ -112,7 +112,7 @@ void BridgeTest::TearDown() {
 }
 
 bool BridgeTest::Pump(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         app_->Step();
