@@ -22,5 +22,4 @@ void RegisterSettingsComponents() {
     // The reward cells are the bag's cells; the bag screen's own type wins
     // when it is registered first.
     if (!ComponentRegistry::Find("BagListItem")) ComponentRegistry::Register<RewardItemCell>("BagListItem");
-    ComponentRegistry::Register<RewardItemCell>("RewardItemCell");
 }

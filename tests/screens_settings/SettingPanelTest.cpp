@@ -69,7 +69,7 @@ protected:
             toggle->SetIsOn(value);
             EXPECT_EQ(value, (GameInnerSetting::Instance().*s.stored)());
             const std::string file = SettingsFile();
-            EXPECT_NE(std::string::npos, file.find(std::string(s.fileKey) + ": " + (value ? "true" : "false")))
+            EXPECT_NE(std::string::npos, file.find(std::string(s.fileKey) + ":" + (value ? "true" : "false")))
                 << file;
         }
     }

@@ -59,7 +59,13 @@ TEST_F(SettingsScreenshotTest, EachSettingsScreenIsDrawnInEachLanguage) {
         GameInnerSetting::ResetInstance();
         GameInnerSetting::Instance().Language(c.language);
         GameInnerSetting::Instance().sloganShowed(true);
-        StartAsGuest();
+        if (c.language == 0) {
+            StartAsGuest();
+        } else {
+            // The guest's stored sign-in is replayed.
+            Boot();
+            ASSERT_TRUE(WaitStarted());
+        }
         ASSERT_TRUE(window_) << "no window under the dummy driver";
         SettingPanel* panel = OpenSettings();
         ASSERT_TRUE(panel);
@@ -89,10 +95,6 @@ TEST_F(SettingsScreenshotTest, EachSettingsScreenIsDrawnInEachLanguage) {
         UIMgr::ClosePanel("SettingPanel");
         app_->StepFrames(1);
         Shutdown();
-        // The next language starts as a new player on a fresh server account.
-        std::filesystem::remove_all(dir_ / userFolder_);
-        std::filesystem::create_directories(dir_ / userFolder_);
-        SetHost(0);
     }
 }
 
