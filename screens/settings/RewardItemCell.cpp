@@ -22,8 +22,6 @@ void RewardItemCell::SetItemData(const std::any& data, int index, int curIdx) {
     if (engine::Text* name = Name.Get()) name->SetText(row ? DocModel::Instance().GetDocFastById(row->name) : "");
     engine::Image* icon = Icon.Get();
     AtlasManager* atlases = AtlasManager::Instance();
-    if (icon && atlases && row) {
-        icon->SetSprite(atlases->GetIconById(row->icon));
-        icon->SetNativeSize();
-    }
+    // The icon fills the cell's box whatever the picture's size.
+    if (icon && atlases && row) icon->SetSprite(atlases->GetIconById(row->icon));
 }
