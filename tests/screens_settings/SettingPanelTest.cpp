@@ -15,6 +15,10 @@
 #include "framework/events/KEventSystem.h"
 #include "online/bridge/ChannelType.h"
 #include "online/server/ServerManager.h"
+#include "engine/core/data/ComponentRegistry.h"
+#include "engine/core/data/Resources.h"
+#include "framework/manager/UIMgr.h"
+#include "framework/panel/UIElement.h"
 #include "screens/settings/ReviewBuildSettings.h"
 
 namespace settingstest {
@@ -30,6 +34,17 @@ engine::Vector2 PositionOf(const engine::Ref<engine::Button>& button) {
 }
 
 bool Shown(const engine::Component* component) { return component && component->gameObject()->activeSelf(); }
+
+// Stands for the binding element where the game has no template of its own for it.
+class StandInBinding : public UIElement {
+public:
+    std::string ComponentName() const override { return "BindingAccount"; }
+};
+
+constexpr const char* kStandInBinding = R"({
+  "name": "BindingAccount", "layer": "UI",
+  "components": [{"type": "RectTransform"}, {"type": "StandInBinding"}]
+})";
 
 class SettingPanelTest : public SettingsTest {
 protected:
@@ -224,6 +239,35 @@ TEST_F(SettingPanelTest, ASuccessfulBindingRefreshesThePanel) {
     EXPECT_FALSE(Shown(panel->bindingBtn.Get()));
     EXPECT_EQ("Linked friend", panel->playerNameText->text());
     EXPECT_FLOAT_EQ(0.0f, PositionOf(panel->logoutBtn).x);
+}
+
+TEST_F(SettingPanelTest, TheBindingButtonShowsTheBindingByNameAndASuccessHidesIt) {
+    StartAsGuest();
+    engine::ComponentRegistry::Register<StandInBinding>("StandInBinding");
+    if (!app_->resources().Locate(SettingPanel::kBindingTemplate)) {
+        ASSERT_TRUE(app_->resources().AddTemplate(std::string(SettingPanel::kBindingTemplate), kStandInBinding));
+    }
+    SettingPanel* panel = OpenSettings();
+    ASSERT_TRUE(panel);
+    const auto bindingShown = [panel] {
+        if (UIPanel* screen = UIMgr::GetPanel(std::string(SettingPanel::kBindingName))) {
+            return screen->gameObject()->activeSelf();
+        }
+        engine::Transform* element = panel->transform()->Find(SettingPanel::kBindingName);
+        return element && element->gameObject()->activeSelf();
+    };
+    EXPECT_FALSE(bindingShown());
+    Press(panel->bindingBtn.Get());
+    EXPECT_TRUE(bindingShown());
+
+    KEventSystem::SendEvent(GameSystemEvents::BindingAccountSuc, {});
+    app_->StepFrames(1);
+    EXPECT_FALSE(bindingShown());
+    // Shown again, it is the same element.
+    engine::GameObject* first = panel->bindingAccount.Get();
+    Press(panel->bindingBtn.Get());
+    EXPECT_TRUE(bindingShown());
+    EXPECT_EQ(first, panel->bindingAccount.Get());
 }
 
 TEST_F(SettingPanelTest, SignOutForgetsTheStoredSignInAndRestartsIntoTheSignInButtons) {
