@@ -12,6 +12,7 @@
 #include "screens/frontyard/OutSidePanel.h"
 #include "screens/resbar/ResBarComponents.h"
 #include "screens/resbar/ResToolPanel.h"
+#include "screens/settings/SettingsComponents.h"
 #include "screens/story/StoryComponents.h"
 
 void ScreensSetup::RegisterComponents() {
@@ -19,6 +20,7 @@ void ScreensSetup::RegisterComponents() {
     RegisterCommonComponents();
     RegisterFrontYardComponents();
     RegisterResBarComponents();
+    RegisterSettingsComponents();
 }
 
 void ScreensSetup::InstallSubSystems() { InstallVoiceOverManager(); }

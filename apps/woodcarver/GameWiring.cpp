@@ -38,6 +38,8 @@ void GameWiring::Install(const GameWiringSettings& settings) {
 
     FrameworkSetup::RegisterComponents();
     GameAudio::RegisterComponents();
+    // The sound and music switches of the settings mute the audio manager at once.
+    GameAudio::InstallSettingHooks();
     ScreensSetup::RegisterComponents();
     InstallFrameworkHooks();
     InstallGameHooks();

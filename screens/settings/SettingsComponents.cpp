@@ -1,0 +1,25 @@
+#include "screens/settings/SettingsComponents.h"
+
+#include "engine/core/data/ComponentRegistry.h"
+#include "screens/settings/CDKeyCodePanel.h"
+#include "screens/settings/CDKeyRewardPanel.h"
+#include "screens/settings/LanguagePanel.h"
+#include "screens/settings/RewardItemCell.h"
+#include "screens/settings/SettingMakerList.h"
+#include "screens/settings/SettingMemberItem.h"
+#include "screens/settings/SettingPanel.h"
+#include "screens/settings/SettingTitleItem.h"
+
+void RegisterSettingsComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<SettingPanel>("SettingPanel");
+    ComponentRegistry::Register<LanguagePanel>("LanguagePanel");
+    ComponentRegistry::Register<SettingMakerList>("SettingMakerList");
+    ComponentRegistry::Register<SettingTitleItem>("SettingTitleItem");
+    ComponentRegistry::Register<SettingMemberItem>("SettingMemberItem");
+    ComponentRegistry::Register<CDKeyCodePanel>("CDKeyCodePanel");
+    ComponentRegistry::Register<CDKeyRewardPanel>("CDKeyRewardPanel");
+    // The reward cells are the bag's cells; the bag screen's own type wins
+    // when it is registered first.
+    if (!ComponentRegistry::Find("BagListItem")) ComponentRegistry::Register<RewardItemCell>("BagListItem");
+}

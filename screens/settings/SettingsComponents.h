@@ -1,0 +1,3 @@
+#pragma once
+// Registers the settings screens' panels, elements and cells by type name.
+void RegisterSettingsComponents();

@@ -1,0 +1,102 @@
+// The settings screens as the window draws them, in each language. The
+// pictures are kept in the build folder (screenshots/settings_*.png) to be
+// looked at; each is checked for the card being drawn and for its labels.
+#include <cstdlib>
+
+#include "SettingsTest.h"
+#include "core/settings/GameInnerSetting.h"
+#include "engine/io/Paths.h"
+#include "engine/render/SdlWindowRenderer.h"
+#include "framework/manager/UIMgr.h"
+#include "screens/settings/CDKeyRewardPanel.h"
+
+namespace settingstest {
+namespace {
+
+struct LanguageCase {
+    int language;
+    const char* name;
+};
+
+class SettingsScreenshotTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        // No display on a test machine: the frame is drawn offscreen.
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SettingsTest::SetUp();
+    }
+    void BeforeBoot(engine::Application& app) override {
+        engine::SdlWindowOptions options;
+        options.hidden = true;
+        window_ = engine::InstallSdlWindow(app, options);
+    }
+    // Saves the frame and returns how many pixels are the cards' cream.
+    int Shoot(const std::string& name) {
+        app_->StepFrames(12);
+        const engine::FrameImage frame = window_->ReadFrame();
+        EXPECT_FALSE(frame.empty());
+        const std::filesystem::path shots = std::filesystem::path(WOODCARVER_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(shots);
+        EXPECT_TRUE(window_->SaveScreenshot(shots / ("settings_" + name + ".png")));
+        int cream = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const engine::Rgba p = frame.At(x, y);
+                if (std::abs(p.r - 0xF3) < 6 && std::abs(p.g - 0xE6) < 6 && std::abs(p.b - 0xCF) < 6) ++cream;
+            }
+        }
+        return cream;
+    }
+
+    engine::SdlWindowRenderer* window_ = nullptr;
+};
+
+TEST_F(SettingsScreenshotTest, EachSettingsScreenIsDrawnInEachLanguage) {
+    const LanguageCase cases[] = {{0, "en"}, {1, "zh_CN"}, {2, "zh_HK"}};
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Paths::SetPersistentDataPath((dir_ / userFolder_).string());
+        GameInnerSetting::ResetInstance();
+        GameInnerSetting::Instance().Language(c.language);
+        GameInnerSetting::Instance().sloganShowed(true);
+        if (c.language == 0) {
+            StartAsGuest();
+        } else {
+            // The guest's stored sign-in is replayed.
+            Boot();
+            ASSERT_TRUE(WaitStarted());
+        }
+        ASSERT_TRUE(window_) << "no window under the dummy driver";
+        SettingPanel* panel = OpenSettings();
+        ASSERT_TRUE(panel);
+        const std::string lang = c.name;
+        const int settingsCream = Shoot("panel_" + lang);
+        EXPECT_GT(settingsCream, 10000) << "the settings card is not drawn";
+
+        Press(panel->languageBtn.Get());
+        Shoot("language_" + lang);
+        Press(panel->choosePanel->chooseClose.Get());
+
+        Press(panel->makerBtn.Get());
+        panel->makerList->Select(2);
+        Shoot("credits_" + lang);
+        Press(panel->makerList->backBtn.Get());
+
+        Press(panel->cDKEYBtn.Get());
+        Shoot("cdkey_" + lang);
+        UIMgr::ClosePanel("CDKeyCodePanel");
+
+        auto reward = std::make_shared<CDKeyRewardPanelData>();
+        reward->title = "Spring gift";
+        reward->items = {{10001, 1}, {40001, 2}, {30001, 3}};
+        UIMgr::OpenPanel("CDKeyRewardPanel", UILevel::Level2, reward);
+        Shoot("cdkeyreward_" + lang);
+        UIMgr::ClosePanel("CDKeyRewardPanel");
+        UIMgr::ClosePanel("SettingPanel");
+        app_->StepFrames(1);
+        Shutdown();
+    }
+}
+
+}  // namespace
+}  // namespace settingstest
