@@ -5,7 +5,9 @@
 
 #include "RealNameFixture.h"
 #include "core/settings/GameInnerSetting.h"
+#include "engine/core/object/ObjectOps.h"
 #include "engine/io/Paths.h"
+#include "framework/layer/KLayerLogic.h"
 #include "engine/render/SdlWindowRenderer.h"
 #include "online/binding/BindingAccount.h"
 
@@ -96,10 +98,13 @@ TEST_F(RealNameScreenshotTest, TheFormAndTheBindingWidgetInEachLanguage) {
 
         Tap(Form()->guestBtn);
         ASSERT_TRUE(WaitStarted());
-        ASSERT_TRUE(BindingAccount::Open(Boot_().transform()));
+        // In the game it stands inside the settings panel; here on the dialogs' layer.
+        KLayerLogic* layers = engine::FindObjectOfType<KLayerLogic>();
+        ASSERT_TRUE(layers);
+        ASSERT_TRUE(BindingAccount::Open(layers->LayerRoot(UILevel::Level2)));
         const engine::FrameImage binding = Shoot(std::string("binding_") + c.name + ".png");
-        EXPECT_GT(Near(binding, kCard, -240, 0, 40, 260), Area(binding, 40, 260) / 2) << "no card";
-        EXPECT_GT(Near(binding, kWood, 0, 18, 180, 30), Area(binding, 180, 30) / 2) << "no first identity button";
+        EXPECT_GT(Near(binding, kCard, -240, 0, 40, 220), Area(binding, 40, 220) / 2) << "no card";
+        EXPECT_GT(Near(binding, kWood, 0, -22, 180, 30), Area(binding, 180, 30) / 2) << "no first identity button";
         Shutdown();
     }
     ASSERT_EQ(3u, titleInk.size());
