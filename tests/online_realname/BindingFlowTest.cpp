@@ -5,7 +5,11 @@
 #include "framework/events/GameSystemEvents.h"
 #include "framework/events/KEventSystem.h"
 #include "framework/message/MessageTips.h"
+#include "core/settings/GameSetting.h"
+#include "framework/manager/UIMgr.h"
 #include "online/binding/BindingAccount.h"
+#include "online/bridge/ChannelType.h"
+#include "online/server/ServerLoadingPanel.h"
 #include "online/server/ServerManager.h"
 
 namespace realnametest {
@@ -91,6 +95,40 @@ TEST_F(BindingFlowTest, AnIdentityThatBelongsToAnotherPlayerIsRefused) {
     ASSERT_TRUE(WaitForBox(Doc(kTakenDoc)));
     EXPECT_EQ(kLoginAccount, Preferences().GetInt("loginType", -1)) << "a refusal leaves the stored sign-in";
     EXPECT_EQ(storedOpenId, Preferences().GetString("openid"));
+}
+
+TEST_F(BindingFlowTest, TheGooglePlayBuildBindsGoogleOrFacebookAndTheOverlayGoesAtOnce) {
+    struct Case {
+        const char* name;
+        engine::Ref<engine::Button> BindingAccount::*button;
+        int storedKind;
+    };
+    const Case cases[] = {{"Google", &BindingAccount::account4, 4}, {"Facebook", &BindingAccount::account5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        userFolder_ = std::string("user-") + c.name;
+        const int uid = GuestStarted();
+        GameSetting::Instance()->channelType = static_cast<int>(ChannelType::GooglePlay);
+        BindingAccount* widget = OpenWidget();
+        ASSERT_TRUE(widget);
+        EXPECT_FALSE(Shown(widget->account0));
+        EXPECT_FALSE(Shown(widget->account1));
+        EXPECT_TRUE(Shown(widget->account4));
+        EXPECT_TRUE(Shown(widget->account5));
+        dialogs_->signIns.push_back(engine::host::SignInCredentials{std::string("fan-") + c.name, "sawdust-7"});
+        Tap(widget->*c.button);
+        ASSERT_TRUE(Pump([this, &c] { return Preferences().GetInt("loginType", -1) == c.storedKind; }));
+        EXPECT_EQ(std::string("fan-") + c.name, Preferences().GetString("nickName"));
+        const ServerLoadingPanel* overlay = UIMgr::GetPanel<ServerLoadingPanel>();
+        EXPECT_FALSE(overlay && overlay->gameObject()->activeInHierarchy()) << "the overlay is gone";
+        app_->StepFrames(5);
+        EXPECT_EQ(nullptr, Box()) << "no time-out box follows";
+
+        Boot();
+        ASSERT_TRUE(WaitStarted()) << "the bound identity is replayed";
+        EXPECT_EQ(uid, ServerManager::Instance()->UID);
+        Shutdown();
+    }
 }
 
 TEST_F(BindingFlowTest, CloseHidesTheWidgetAndOpeningAgainShowsTheSameOne) {
