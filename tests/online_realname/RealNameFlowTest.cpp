@@ -124,6 +124,43 @@ TEST_F(RealNameFlowTest, EveryRequestOfAMinorPlayingIntoTheCurfewEndsInTheNotice
     EXPECT_EQ(nullptr, Form());
 }
 
+TEST_F(RealNameFlowTest, EachPairOfStatesGetsItsReaction) {
+    ASSERT_TRUE(BootToButtons());
+    struct Case {
+        int verify;
+        int time;
+        bool passes;
+        int boxDoc;  // 0: no box
+        bool form;
+    };
+    const Case cases[] = {
+        {1, 2, true, 0, false},  {0, 0, true, 0, false},  {0, 2, false, kPlayTimeOverDoc, false},
+        {0, 5, false, 0, false}, {-1, 0, false, 0, true}, {-1, 7, false, 0, true},
+        {-1, 3, false, kGuestOvertimeDoc, false},          {2, 0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.verify) + "/" + std::to_string(c.time));
+        int passed = 0;
+        int restarted = 0;
+        RealNameRules::Apply({c.verify, c.time, 15}, [&restarted] { ++restarted; }, [&passed] { ++passed; });
+        app_->StepFrames(3);
+        EXPECT_EQ(c.passes ? 1 : 0, passed);
+        EXPECT_EQ(c.form, Form() != nullptr);
+        if (c.boxDoc != 0) {
+            ASSERT_TRUE(Box());
+            EXPECT_EQ(Doc(c.boxDoc), Box()->mContentTxt);
+            CloseBox();
+            app_->StepFrames(3);
+            EXPECT_EQ(c.boxDoc == kPlayTimeOverDoc ? 1 : 0, restarted) << "the play-time box restarts";
+            EXPECT_EQ(c.boxDoc == kGuestOvertimeDoc, Form() != nullptr) << "the guest's box leads to the form";
+        } else {
+            EXPECT_EQ(nullptr, Box());
+        }
+        if (AuthenticationPanel* form = Form()) Tap(form->closeBtn);
+        app_->StepFrames(3);
+    }
+}
+
 class TrialOverTest : public RealNameFixture {
 protected:
     void SetUp() override {
