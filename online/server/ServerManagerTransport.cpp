@@ -8,6 +8,7 @@
 #include "engine/json/RecordSerializer.h"
 #include "engine/net/HttpClient.h"
 #include "framework/log/Log.h"
+#include "online/server/PlayTimeRefusal.h"
 #include "online/server/ServerAnswer.h"
 #include "online/server/ServerManager.h"
 #include "online/server/TransportSettings.h"
@@ -135,7 +136,15 @@ engine::Routine ServerManager::SendAndRecv(std::string request, std::string endp
         Deliver(callback, "");
         co_return;
     }
-    Deliver(callback, ServerAnswer::DecodeText(plain));
+    std::string answer = ServerAnswer::DecodeText(plain);
+    if (const PlayTimeRefusal::Notice& notice = PlayTimeRefusal::Get()) {
+        if (const std::optional<PlayTimeRefusal::States> states = PlayTimeRefusal::Read(answer)) {
+            Log::W(endpoint + " refused: outside the allowed play time");
+            notice(*states);
+            co_return;
+        }
+    }
+    Deliver(callback, answer);
 }
 
 engine::Routine ServerManager::RequestCipher(std::function<void()> errorAction) {

@@ -245,7 +245,7 @@ EnvelopeRoutes AccountRoutes(ServerContext& context) {
     auto guards = std::make_shared<SignInGuards>(context.settings.passwordHashesAtOnce);
     return {
         {"channelAuth", false,
-         [&context, guards](const EnvelopeRequest& r) { return ChannelAuth(context, *guards, r); }},
+         [&context, guards](const EnvelopeRequest& r) { return ChannelAuth(context, *guards, r); }, true},
         {"bindAccount", false, [&context](const EnvelopeRequest& r) { return BindAccount(context, r); }},
     };
 }

@@ -29,6 +29,9 @@ struct EnvelopeRoute {
     // this session's key; the player's lock is held while the handler runs.
     bool playerBound;
     std::function<nlohmann::ordered_json(const EnvelopeRequest&)> handler;
+    // Served outside the allowed play time too: the sign-in, the real-name
+    // check and the play-time query are how a player gets back in.
+    bool playTimeExempt = false;
 };
 
 using EnvelopeRoutes = std::vector<EnvelopeRoute>;

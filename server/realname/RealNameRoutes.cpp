@@ -70,8 +70,9 @@ ordered_json GetGameTimeState(ServerContext& context, const EnvelopeRequest& req
 
 EnvelopeRoutes RealNameRoutes(ServerContext& context) {
     return {
-        {"verifyIdName", true, [&context](const EnvelopeRequest& r) { return VerifyIdName(context, r); }},
-        {"getGameTimeState", true, [&context](const EnvelopeRequest& r) { return GetGameTimeState(context, r); }},
+        {"verifyIdName", true, [&context](const EnvelopeRequest& r) { return VerifyIdName(context, r); }, true},
+        {"getGameTimeState", true, [&context](const EnvelopeRequest& r) { return GetGameTimeState(context, r); },
+         true},
     };
 }
 

@@ -7,6 +7,7 @@
 #include "server/core/BadRequest.h"
 #include "server/core/Refusal.h"
 #include "server/core/RefusalLog.h"
+#include "server/realname/PlayTimeGate.h"
 #include "server/storage/StorageError.h"
 
 namespace server {
@@ -79,14 +80,24 @@ nlohmann::ordered_json EnvelopeDispatcher::Run(const EnvelopeRoute& route, const
     }
     const RequestFields fields(request);
     const EnvelopeRequest envelope{fields, session, context_.clock(), language, peerAddress};
+    const auto outsidePlayTime = [&]() -> std::optional<nlohmann::ordered_json> {
+        if (route.playTimeExempt) return std::nullopt;
+        std::optional<nlohmann::ordered_json> refused = PlayTimeRefusal(context_, session.uid, envelope.now);
+        if (refused) LogRefusal(route, "uid " + std::to_string(session.uid) + " is outside the allowed play time");
+        return refused;
+    };
     try {
-        if (!route.playerBound) return route.handler(envelope);
+        if (!route.playerBound) {
+            if (std::optional<nlohmann::ordered_json> refused = outsidePlayTime()) return *refused;
+            return route.handler(envelope);
+        }
         const std::int32_t uid = fields.Int("uid");
         if (session.uid <= 0 || uid != session.uid) {
             LogRefusal(route, "uid " + std::to_string(uid) + " is not this session's player");
             return Refusal(RET_LOGIN_NEET_REAUTH, "uid does not belong to this session");
         }
         auto lock = context_.locks.Lock(uid);
+        if (std::optional<nlohmann::ordered_json> refused = outsidePlayTime()) return *refused;
         return route.handler(envelope);
     } catch (const BadRequest& e) {
         LogRefusal(route, e.what());

@@ -2,6 +2,7 @@
 
 #include "server/realname/LocalCalendar.h"
 #include "server/realname/PlayTimeRules.h"
+#include "server/realname/RealNameAge.h"
 
 namespace {
 
@@ -94,6 +95,32 @@ TEST(PlayTimeRulesTest, OnlyRecentActivityCountsAsPlay) {
     EXPECT_EQ(120, t.totalSeconds);
     t = server::RecordActivity(s, t, kWednesdayNoon + 86400 - 500);
     EXPECT_EQ(kWednesdayNoon + 86400, t.lastSeen) << "a clock going back adds nothing";
+}
+
+TEST(PlayTimeRulesTest, AgeRulesGoByTheServersOwnCheckOnly) {
+    struct Case {
+        const char* what;
+        bool required;
+        RealNameState who;
+        bool verified;
+        int age;
+    };
+    const std::vector<Case> cases{
+        {"checked adult", true, {true, 19900101, -1}, true, 34},
+        {"checked minor, the day before the birthday", true, {true, 20100307, -1}, true, 13},
+        {"checked minor on the birthday", true, {true, 20100306, -1}, true, 14},
+        {"a channel's word only", true, {true, 0, 19}, false, 0},
+        {"not verified", true, {}, false, 0},
+        {"rules off: an unknown player counts as adult", false, {}, true, 18},
+        {"rules off: a known age stays", false, {true, 19900101, -1}, true, 34},
+    };
+    for (const Case& c : cases) {
+        PlayTimeSettings s = Rules();
+        s.realNameRequired = c.required;
+        const server::RealNameAge age = server::RealNameAgeOf(s, c.who, kWednesdayNoon);
+        EXPECT_EQ(c.verified, age.verified) << c.what;
+        EXPECT_EQ(c.age, age.age) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+// Registers "BindingAccount" for the settings panel's template.
+void RegisterBindingComponents();
