@@ -10,6 +10,8 @@
 #include "screens/frontyard/FrontYardComponents.h"
 #include "screens/frontyard/FrontYardHooks.h"
 #include "screens/frontyard/OutSidePanel.h"
+#include "screens/house/HouseComponents.h"
+#include "screens/house/MainPanel.h"
 #include "screens/resbar/ResBarComponents.h"
 #include "screens/resbar/ResToolPanel.h"
 #include "screens/story/StoryComponents.h"
@@ -19,6 +21,7 @@ void ScreensSetup::RegisterComponents() {
     RegisterCommonComponents();
     RegisterFrontYardComponents();
     RegisterResBarComponents();
+    RegisterHouseComponents();
 }
 
 void ScreensSetup::InstallSubSystems() { InstallVoiceOverManager(); }
@@ -31,6 +34,14 @@ void ScreensSetup::InstallHooks() {
     BootScreens::Install(std::string(BootScreens::kOutSide), [](UILevel level, bool fade) {
         UIMgr::OpenPanel<OutSidePanel>(level, nullptr, {}, {}, fade);
     });
+    BootScreens::Install(std::string(BootScreens::kMain), [](UILevel level, bool fade) {
+        UIMgr::OpenPanel<MainPanel>(level, std::make_shared<MainPanelData>(), {}, {}, fade);
+    });
+    FrontYardHooks::openHouse = [] {
+        auto data = std::make_shared<MainPanelData>();
+        data->OpenData = 1;
+        UIMgr::OpenPanel<MainPanel>(UILevel::Level1, data);
+    };
     FrontYardHooks::showClickTips = [](const std::string& content, bool btnEnabled) {
         auto data = std::make_shared<MessageClickTipsData>();
         data->content = content;
