@@ -36,10 +36,20 @@ inline void SetShown(engine::Component* part, bool shown) {
     if (part && part->gameObject()) part->gameObject()->SetActive(shown);
 }
 
+inline void SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
 // One of the house scene's world-space tips.
 inline void SetTip(engine::Ref<engine::Image> SceneCanvas::*tip, bool shown) {
     SceneCanvas* canvas = SceneCanvas::Instance();
     if (engine::Image* image = canvas ? (canvas->*tip).Get() : nullptr) image->gameObject()->SetActive(shown);
+}
+
+// Switches a tip's picture on or off, leaving whether it is shown to its own state.
+inline void SetTipEnabled(engine::Ref<engine::Image> SceneCanvas::*tip, bool enabled) {
+    SceneCanvas* canvas = SceneCanvas::Instance();
+    if (engine::Image* image = canvas ? (canvas->*tip).Get() : nullptr) image->SetEnabled(enabled);
 }
 
 inline std::string Doc(int id) { return DocModel::Instance().GetDocFastById(id); }

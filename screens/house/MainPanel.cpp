@@ -114,8 +114,8 @@ void MainPanel::OnShow(const UIDataPtr& data) {
             if (character) character->SetActive(false);
         }
     }
-    SetTip(&SceneCanvas::bookTips, false);
-    SetTip(&SceneCanvas::makeTips, false);
+    house::SetTipEnabled(&SceneCanvas::bookTips, false);
+    house::SetTipEnabled(&SceneCanvas::makeTips, false);
     SetTip(&SceneCanvas::MailSystem, false);
     DestroyCutScene();
 
@@ -134,8 +134,8 @@ void MainPanel::OnShow(const UIDataPtr& data) {
 
 void MainPanel::_OnShow() {
     SetupStove();
-    SetTip(&SceneCanvas::bookTips, true);
-    SetTip(&SceneCanvas::makeTips, true);
+    house::SetTipEnabled(&SceneCanvas::bookTips, true);
+    house::SetTipEnabled(&SceneCanvas::makeTips, true);
     SetMoveButtons(true);
     SetMonthlyAlpha(1.0f);
     SetFetarrowButton();
@@ -236,6 +236,15 @@ void MainPanel::TurnToMailbox() {
     if (game->NewMailTipsStatus != -1 || !game->HasNewMail()) return;
     CameraMove* move = HouseCameraMove.Get();
     if (move && move->SetNewMailRotation(kMailYaw)) game->NewMailTipsStatus = 0;
+}
+
+void MainPanel::OnCollectListUpdate(int, const engine::Payload& param) {
+    SetTip(&SceneCanvas::bookTips, engine::PayloadGet<bool>(param, 0).value_or(false));
+}
+
+void MainPanel::OnSysMailStateUpdate(int, const engine::Payload&) {
+    const GameManager* game = GameManager::Instance();
+    SetTip(&SceneCanvas::MailSystem, game && game->HasNewMail());
 }
 
 void MainPanel::OnEnable() {

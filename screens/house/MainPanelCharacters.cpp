@@ -7,6 +7,7 @@
 #include "core/scenes/HouseEvent.h"
 #include "core/tables/models/CharAnimateModel.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/data/Resources.h"
 #include "engine/core/object/ObjectOps.h"
 #include "engine/scene3d/physics/BoxCollider.h"
 #include "framework/events/GameSystemEvents.h"

@@ -62,7 +62,7 @@ void MainPanel::PlayOpeningCutScene() {
         _PlayableDirector->AddStopped(engine::TimelinePlayer::StoppedHandler::Bind(this, &MainPanel::OnOpeningStopped));
     }
     auto captions = std::make_shared<VoiceOverPanelData>();
-    captions->contents = DocModel::Instance().GetDocByIds({std::begin(kOpeningDocs), std::end(kOpeningDocs)});
+    captions->contents = DocModel::Instance().GetDocByIds(std::vector<int>(std::begin(kOpeningDocs), std::end(kOpeningDocs)));
     captions->callback = house::WhileAlive(this, [](MainPanel& panel) { panel.OpeningCaptionsOver(); });
     VoiceOverPanel::Open(std::move(captions));
     if (hasCutScene) _PlayableDirector->Play();

@@ -105,7 +105,7 @@ void MainPanel::RepeatStoryOffer(const Story& story) {
     offer->content = Doc(kRepeatTextDoc);
     // A plain tap asks the server for the wood; its answer sets the amount.
     offer->okcallback = [] {
-        if (GameManager* game = GameManager::Instance()) game->RequestGetStoryWood(nullptr);
+        if (GameManager* live = GameManager::Instance()) live->RequestGetStoryWood(nullptr);
     };
     UIMgr::OpenPanel<WatchAdPanel>(UILevel::Level2, offer);
 }

@@ -1,6 +1,7 @@
 #include "screens/house/TimelineHelper.h"
 
 #include "engine/core/app/Application.h"
+#include "engine/core/data/Resources.h"
 #include "engine/core/data/ComponentFields.h"
 #include "engine/core/object/ObjectOps.h"
 #include "framework/log/Log.h"

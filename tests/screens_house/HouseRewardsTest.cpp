@@ -11,6 +11,8 @@
 #include "core/tables/ConstDataModel.h"
 #include "core/tables/models/SeasonModel.h"
 #include "core/tables/models/StoryModel.h"
+#include "core/world/TimeUtil.h"
+#include "screens/house/HouseState.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/json/RecordSerializer.h"
 #include "framework/events/GameSystemEvents.h"
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HouseRepeat,
                          ::testing::Values(RepeatCase{"BelowTheNotice", 1, false, 0},
                                            RepeatCase{"SomeSpecialLeft", 0, false, 406},
                                            RepeatCase{"EverySpecialMet", 0, true, 407}),
-                         [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RepeatCase>& test) { return std::string(test.param.name); });
 
 TEST_F(HouseRewards, TheUnlockingStoryOpensTheSecondSeasonOnceTheRewardIsClosedAndOkIsPressed) {
     OpenWithVisitor();
@@ -256,7 +258,7 @@ TEST_P(HouseGift, IsRequestedWhateverTheAdvertisementDid) {
     }
     ASSERT_EQ(Doc(567), BoxText());
     PressBox(true);
-    ASSERT_TRUE(Pump([] { return BoxText() == DocModel::Instance().GetDocFastById(570); }));
+    ASSERT_TRUE(Pump([] { return BoxText() == house::Doc(570); }));
     ASSERT_TRUE(Pump([&] { return Game().begtimes < giftsBefore; })) << "the server counted the gift";
 }
 
@@ -265,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HouseGift,
                                            GiftCase{"AdvertisementFailed", true, true, false, true},
                                            GiftCase{"NoAdvertisementReady", false, true, true, false},
                                            GiftCase{"NoGiftsLeft", true, false, true, false}),
-                         [](const ::testing::TestParamInfo<GiftCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GiftCase>& test) { return std::string(test.param.name); });
 
 TEST_F(HouseRewards, CancellingTheGiftShowsNoAdvertisement) {
     StartServer();
@@ -314,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HouseMonthly,
                          ::testing::Values(MonthlyCase{"NoCard", {0, 0}, false, false, false},
                                            MonthlyCase{"ClaimedToday", {12, 0}, true, true, false},
                                            MonthlyCase{"WaitingToday", {12, 2 * 86400}, true, false, true}),
-                         [](const ::testing::TestParamInfo<MonthlyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MonthlyCase>& test) { return std::string(test.param.name); });
 
 TEST_F(HouseTest, AMonthlyAnswerWithoutItsTwoValuesChangesNothing) {
     LoadPlaces(State(OldManStateType::Idle, TarrowStateType::Idle, false));

@@ -48,7 +48,7 @@ bool PropShown(engine::GameObject* character, const char* path) {
 bool TipShown(engine::Ref<engine::Image> SceneCanvas::*tip) {
     SceneCanvas* canvas = SceneCanvas::Instance();
     engine::Image* image = canvas ? (canvas->*tip).Get() : nullptr;
-    return image && image->gameObject()->activeInHierarchy();
+    return image && image->enabled() && image->gameObject()->activeInHierarchy();
 }
 
 // ---- the characters ----
@@ -101,7 +101,10 @@ TEST_P(HouseCharacters, FollowTheState) {
     const bool idle = c.oldMan == OldManStateType::Idle;
     EXPECT_EQ(idle, panel.makeBtn->interactable());
     EXPECT_EQ(idle, TipShown(&SceneCanvas::makeTips));
-    EXPECT_TRUE(TipShown(&SceneCanvas::bookTips));
+    SendEvent(static_cast<int>(GameSystemEvents::CollectListUpdate), engine::Payload{true});
+    EXPECT_TRUE(TipShown(&SceneCanvas::bookTips)) << "a new entry in the album";
+    SendEvent(static_cast<int>(GameSystemEvents::CollectListUpdate), engine::Payload{false});
+    EXPECT_FALSE(TipShown(&SceneCanvas::bookTips));
     EXPECT_FALSE(TipShown(&SceneCanvas::FemaleTarrow));
     EXPECT_TRUE(Active(panel.outSideBtn.Get()));
     EXPECT_TRUE(Active(panel.workPlaceBtn.Get()));
@@ -120,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                        true, false},
         // State 3 keeps the mate out of sight, yet she is owned: no buy button.
         CharactersCase{"IdleMateAway", OldManStateType::Idle, TarrowStateType::Idle, 3, true, false, false, false}),
-    [](const ::testing::TestParamInfo<CharactersCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CharactersCase>& test) { return std::string(test.param.name); });
 
 TEST_F(HouseTest, TheCreatureComesAndGoesWithItsStateAndTheOldManKeepsHisPlace) {
     LoadPlaces(State(OldManStateType::Rest, TarrowStateType::OutSide, false));
@@ -182,21 +185,21 @@ INSTANTIATE_TEST_SUITE_P(
         WayCase{"Workbench", [](HouseTest&, MainPanel&) { HouseWays::Tap(NPCType::MakeButton); },
                 "MakeWoodenPanel", UILevel::Level1},
         WayCase{"FrontYardButton",
-                [](HouseTest& t, MainPanel& p) { static_cast<HouseWays&>(t).Press(&MainPanel::outSideBtn, p); }, "",
+                [](HouseTest& self, MainPanel& p) { static_cast<HouseWays&>(self).Press(&MainPanel::outSideBtn, p); }, "",
                 UILevel::Level1},
         WayCase{"BackyardButton",
-                [](HouseTest& t, MainPanel& p) { static_cast<HouseWays&>(t).Press(&MainPanel::workPlaceBtn, p); },
+                [](HouseTest& self, MainPanel& p) { static_cast<HouseWays&>(self).Press(&MainPanel::workPlaceBtn, p); },
                 "WorkPanel", UILevel::Level1},
         WayCase{"MakeButton",
-                [](HouseTest& t, MainPanel& p) { static_cast<HouseWays&>(t).Press(&MainPanel::makeBtn, p); },
+                [](HouseTest& self, MainPanel& p) { static_cast<HouseWays&>(self).Press(&MainPanel::makeBtn, p); },
                 "MakeWoodenPanel", UILevel::Level1},
         WayCase{"AlbumButton",
-                [](HouseTest& t, MainPanel& p) { static_cast<HouseWays&>(t).Press(&MainPanel::enterStudyBtn, p); },
+                [](HouseTest& self, MainPanel& p) { static_cast<HouseWays&>(self).Press(&MainPanel::enterStudyBtn, p); },
                 "StudyPanel", UILevel::Level2},
         WayCase{"MateButton",
-                [](HouseTest& t, MainPanel& p) { static_cast<HouseWays&>(t).Press(&MainPanel::fetarrowBtn, p); },
+                [](HouseTest& self, MainPanel& p) { static_cast<HouseWays&>(self).Press(&MainPanel::fetarrowBtn, p); },
                 "BuyFetarrowPanel", UILevel::Level3}),
-    [](const ::testing::TestParamInfo<WayCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WayCase>& test) { return std::string(test.param.name); });
 
 TEST_F(HouseTest, TheWorkbenchDoesNothingWhileTheOldManWorksOrRests) {
     for (OldManStateType busy : {OldManStateType::Work, OldManStateType::Rest}) {
@@ -389,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialCase{"VisitorWaiting", "cutscene_hunt_01", true, true, false},
                       // A missing template leaves the buttons and the bar as they were.
                       SpecialCase{"MissingTemplate", "cutscene_nowhere", false, true, false}),
-    [](const ::testing::TestParamInfo<SpecialCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SpecialCase>& test) { return std::string(test.param.name); });
 
 // ---- the old man at work ----
 
@@ -444,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A record whose carving has no length shows it done instead of dividing by zero.
                       ProgressCase{"NoLength", OldManStateType::Work, 0, 0, true, 1.0f},
                       ProgressCase{"Resting", OldManStateType::Rest, 600, 0, false, 0.0f}),
-    [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ProgressCase>& test) { return std::string(test.param.name); });
 
 // ---- the camera ----
 

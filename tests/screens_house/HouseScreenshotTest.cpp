@@ -101,11 +101,12 @@ TEST_P(HouseScreenshot, TheFirstRunShowsTheOpeningAndItsCaptions) {
     Save("house_opening");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HouseScreenshot, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             static const char* names[] = {"English", "Simplified", "Traditional"};
-                             return std::string(names[info.param]);
-                         });
+std::string LanguageCase(const ::testing::TestParamInfo<int>& test) {
+    static const char* names[] = {"English", "Simplified", "Traditional"};
+    return names[test.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HouseScreenshot, ::testing::Values(0, 1, 2), LanguageCase);
 
 }  // namespace
 }  // namespace housetest

@@ -2,6 +2,8 @@
 
 #include "core/tables/models/StoryModel.h"
 #include "engine/core/data/ComponentRegistry.h"
+#include "engine/core/data/Resources.h"
+#include "framework/events/GameSystemEvents.h"
 #include "engine/core/object/ObjectOps.h"
 #include "engine/host/HostMessages.h"
 #include "framework/events/KEventSystem.h"
