@@ -195,4 +195,6 @@ private:
     void OnSceneButtonClick(int key, const engine::Payload& param);
 
     std::shared_ptr<MainPanelData> mData;
+    // The mate's wood was asked for; her collider goes off once the server has taken it.
+    bool mMateWoodAsked = false;
 };

@@ -201,8 +201,11 @@ void MainPanel::CheckFemaleTarrow() {
             FemaleTarrowObject->SetActive(true);
         }
         ShowProps(FemaleTarrowObject.Get(), state == 2 ? kWoodProps : "");
-        // Only a mate with wood is worth a tap.
-        SetCollider(FemaleTarrowObject.Get(), state == 2);
+        if (mMateWoodAsked && state != 2) {
+            // The server has taken the wood: she has nothing more to give this run.
+            mMateWoodAsked = false;
+            SetCollider(FemaleTarrowObject.Get(), false);
+        }
     } else if (engine::GameObject* mate = FemaleTarrowObject.Get()) {
         mate->SetActive(false);
     }
@@ -216,5 +219,6 @@ void MainPanel::OnCollectFemaleWood() {
     // The server's answer sets the mate's state (and the wood); until then
     // the wood stays on her back, so a failed request loses nothing. The
     // waiting overlay keeps a second tap out while it is on its way.
+    mMateWoodAsked = true;
     KEventSystem::SendEvent(GameSystemEvents::CollectFemaleWood);
 }

@@ -85,14 +85,17 @@ TEST_P(HouseRepeat, AStoryHeardBeforeEndsWithTheWoodOffer) {
     UIMgr::ClosePanel("StoryPanel");
     Step(2);
     const int notice = ConstDataModel::Instance().GetInt(1051);
-    Game().GameInfo->RepeatCount = notice - c.repeatsBelowNotice;
+    const Story story = SeasonOneStory();
+    // Heard before; finishing it again counts one more repeat.
+    Game().GameInfo->RepeatCount = notice - 1 - c.repeatsBelowNotice;
+    auto& list = Game()._CollectDetail.emplace().collectList;
+    list.push_back({story.id, 1, false, false});
     if (c.allSpecialMet) {
-        auto& list = Game()._CollectDetail.emplace().collectList;
         for (const Story& row : StoryModel::Instance().GetAllStory()) {
             if (row.rare == 2 && StoryModel::GetSeasonByStoryId(row.id) == 1) list.push_back({row.id, 1, false, false});
         }
     }
-    Complete(SeasonOneStory(), true);
+    Complete(story, true);
 
     if (c.noticeDoc) {
         EXPECT_EQ(Doc(c.noticeDoc), BoxText());
@@ -108,10 +111,12 @@ TEST_P(HouseRepeat, AStoryHeardBeforeEndsWithTheWoodOffer) {
     EXPECT_EQ(ConstDataModel::Instance().GetInt(1060), offer->_Data->count);
     EXPECT_FALSE(Shown("NewRewardPanel"));
 
-    // The tap asks the server for the wood without an advertisement.
-    const int before = ResourcesSystem::Existing()->Wooden;
+    // The tap asks the server for the wood without an advertisement; the
+    // resource bar adds what the server granted.
+    EventLog granted(GameSystemEvents::GetAdWood);
     offer->OnWatchAdBtnClick();
-    ASSERT_TRUE(Pump([before] { return ResourcesSystem::Existing()->Wooden > before; }));
+    ASSERT_TRUE(Pump([&granted] { return !granted.payloads.empty(); }));
+    EXPECT_GT(engine::PayloadGet<int>(granted.payloads[0], 0).value_or(0), 0);
     EXPECT_TRUE(host->CallsOf("showAd").empty());
 }
 

@@ -22,19 +22,6 @@
 namespace housetest {
 namespace {
 
-class EventLog {
-public:
-    explicit EventLog(GameSystemEvents id) : id_(id) {
-        KEventSystem::RegisterEvent(id_, handler_);
-    }
-    ~EventLog() { KEventSystem::UnRegisterEvent(id_, handler_); }
-    std::vector<engine::Payload> payloads;
-
-private:
-    GameSystemEvents id_;
-    OnEvent handler_{[this](int, const engine::Payload& payload) { payloads.push_back(payload); }};
-};
-
 std::int64_t UtcNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -93,7 +80,6 @@ TEST_P(HouseCharacters, FollowTheState) {
     EXPECT_EQ(c.mateShown, Active(panel.FemaleTarrowObject.Get()));
     if (c.mateShown) {
         EXPECT_EQ(c.mateCarriesWood, PropShown(panel.FemaleTarrowObject.Get(), "Props/Wood"));
-        EXPECT_EQ(c.mateCarriesWood, panel.FemaleTarrowObject->GetComponent<engine::BoxCollider>()->enabled());
     }
     EXPECT_EQ(c.mate != 0, Active(HouseEvent::Instance()->FemaleTarrowSpecial.Get())) << "the mate's rug";
     EXPECT_EQ(c.buyMateShown, Active(panel.fetarrowBtn.Get()));

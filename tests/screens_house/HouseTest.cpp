@@ -69,6 +69,8 @@ void HouseTest::TearDown() {
 }
 
 int HouseTest::SignInAndLoad() {
+    // The answers hand the server's counters and mate to the game manager.
+    Game();
     const int uid = SignInGuest();
     EXPECT_GT(uid, 0);
     std::optional<bool> loaded;

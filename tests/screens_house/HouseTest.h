@@ -13,11 +13,27 @@
 #include "core/tables/rows/Story.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/core/util/Payload.h"
+#include "framework/events/GameSystemEvents.h"
+#include "framework/events/KEventSystem.h"
 #include "framework/layer/UILevel.h"
 #include "framework/panel/UIPanel.h"
 #include "screens/house/MainPanel.h"
 
 namespace housetest {
+
+// Records every payload of one bus event while it lives.
+class EventLog {
+public:
+    explicit EventLog(GameSystemEvents id) : id_(id) { KEventSystem::RegisterEvent(id_, handler_); }
+    ~EventLog() { KEventSystem::UnRegisterEvent(id_, handler_); }
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+    std::vector<engine::Payload> payloads;
+
+private:
+    GameSystemEvents id_;
+    OnEvent handler_{[this](int, const engine::Payload& payload) { payloads.push_back(payload); }};
+};
 
 struct MailDetailOpened {
     int firstId = 0;
