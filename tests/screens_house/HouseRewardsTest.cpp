@@ -18,6 +18,7 @@
 #include "framework/events/GameSystemEvents.h"
 #include "framework/events/KEventSystem.h"
 #include "framework/manager/UIMgr.h"
+#include "framework/message/MessageBox.h"
 #include "screens/common/NewRewardPanel.h"
 #include "screens/common/WatchAdPanel.h"
 #include "screens/story/StoryPanel.h"
@@ -349,6 +350,55 @@ TEST_F(HouseRewards, ThePlayerWithoutACardSeesNoCardButtonAndOnlyTheCardsProduct
     Settle();
     EXPECT_FALSE(Active(panel.MonthlyBtn.Get())) << "the card's product asks the server again";
 }
+
+}  // namespace
+}  // namespace housetest
+
+namespace housetest {
+namespace {
+
+// ---- the play-time notices ----
+
+struct NoticeCase {
+    const char* name;
+    bool realNameRequired;
+    int guestTrialMinutes;
+    bool visitor;
+    const char* title;  // empty: no notice
+    int doc;
+};
+
+class HouseNotice : public HouseRewards, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(HouseNotice, OnEnteringTheServersPlayTimeRulesMayEndTheRun) {
+    const NoticeCase& c = GetParam();
+    settings_.playTime.realNameRequired = c.realNameRequired;
+    settings_.playTime.guestTrialMinutes = c.guestTrialMinutes;
+    StartServer();
+    SignInAndLoad();
+    LoadPlaces(State(c.visitor ? OldManStateType::Listening : OldManStateType::Idle, TarrowStateType::Idle,
+                     c.visitor));
+    Open();
+    Settle();
+    if (std::string(c.title).empty()) {
+        EXPECT_TRUE(BoxText().empty());
+        return;
+    }
+    ASSERT_EQ(Doc(c.doc), BoxText());
+    EXPECT_EQ(c.title, MessageBox::MessageBoxInstance()->Current()->mTitleTxt);
+    const engine::Ref<GameManager> game(&Game());
+    PressBox(true);
+    ASSERT_TRUE(Pump([&game] { return !game; })) << "the notice restarts the game";
+    EXPECT_EQ(1, engine::PreferenceStore::Default().GetInt("restartGame", 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HouseNotice,
+    ::testing::Values(NoticeCase{"NoRules", false, 60, false, "", 0},
+                      NoticeCase{"GuestWithTimeLeft", true, 60, false, "", 0},
+                      NoticeCase{"GuestTimeUsedUp", true, 0, false, "提示", 880},
+                      NoticeCase{"NotWhileAVisitorWaits", true, 0, true, "", 0}),
+    [](const ::testing::TestParamInfo<NoticeCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace housetest

@@ -450,5 +450,34 @@ TEST_F(HouseTest, DragsTurnTheCameraOnlyWhileTheButtonIsHeld) {
     EXPECT_EQ(turned, camera.transform()->eulerAngles().y) << "only while the button is held";
 }
 
+TEST_F(HouseTest, TheCameraTurnsToNewMailOncePerRunAfterTheTutorials) {
+    StartServer();
+    const int uid = SignInAndLoad();
+    server::NewSystemMail mail;
+    mail.title = {"Hello", "你好", ""};
+    mail.content = {"Body", "正文", ""};
+    mail.createdAt = UtcNow();
+    mail.validUntil = UtcNow() + 86400;
+    storage_->CreateSystemMail(mail, {uid});
+    bool asked = false;
+    Server().ReqMail([&asked] { asked = true; });
+    ASSERT_TRUE(Pump([&asked] { return asked; }));
+    ASSERT_TRUE(Game().HasNewMail());
+
+    LoadPlaces(State(OldManStateType::Idle, TarrowStateType::Idle, false));
+    MainPanel& panel = Open();
+    EXPECT_NEAR(MainPanel::kMailYaw, panel.HouseCamera->transform()->eulerAngles().y, 0.01f);
+    EXPECT_EQ(0, Game().NewMailTipsStatus);
+    EXPECT_TRUE(TipShown(&SceneCanvas::MailSystem));
+
+    panel.OnDown(300.0f, 600.0f, true);
+    panel.OnMove(250.0f, 600.0f, true);
+    const float turnedAway = panel.HouseCamera->transform()->eulerAngles().y;
+    UIMgr::HidePanel<MainPanel>();
+    Step(2);
+    Open();
+    EXPECT_NEAR(turnedAway, panel.HouseCamera->transform()->eulerAngles().y, 0.01f) << "once per run";
+}
+
 }  // namespace
 }  // namespace housetest
