@@ -17,6 +17,9 @@
 #include "framework/events/GameSystemEvents.h"
 #include "framework/events/KEventSystem.h"
 #include "framework/manager/UIMgr.h"
+#include "online/boot/BootScreens.h"
+#include "screens/ScreensSetup.h"
+#include "screens/frontyard/FrontYardHooks.h"
 #include "screens/common/VoiceOverPanel.h"
 
 namespace housetest {
@@ -477,6 +480,22 @@ TEST_F(HouseTest, TheCameraTurnsToNewMailOncePerRunAfterTheTutorials) {
     Step(2);
     Open();
     EXPECT_NEAR(turnedAway, panel.HouseCamera->transform()->eulerAngles().y, 0.01f) << "once per run";
+}
+
+TEST_F(HouseTest, TheGameOpensTheHouseFromTheBootAndFromTheFrontYard) {
+    LoadPlaces(State(OldManStateType::Idle, TarrowStateType::Idle, false));
+    ScreensSetup::InstallHooks();
+    ASSERT_TRUE(BootScreens::Has(BootScreens::kMain));
+    ASSERT_TRUE(FrontYardHooks::openHouse);
+    FrontYardHooks::openHouse();
+    Step(2);
+    EXPECT_TRUE(ShownOn("MainPanel", UILevel::Level1));
+    UIMgr::HidePanel<MainPanel>();
+    Step(2);
+    EXPECT_TRUE(BootScreens::Open(BootScreens::kMain, UILevel::Level1));
+    Step(2);
+    EXPECT_TRUE(ShownOn("MainPanel", UILevel::Level1));
+    BootScreens::Reset();
 }
 
 }  // namespace

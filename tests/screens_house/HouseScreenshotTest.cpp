@@ -93,6 +93,20 @@ TEST_P(HouseScreenshot, TheHouseShowsItsCharactersAndItsWays) {
     }
 }
 
+TEST_P(HouseScreenshot, TheWorkingOldManOffersTheSpeedUpAndTheMateIsForSale) {
+    AdsReady(true);
+    LoadPlaces(State(OldManStateType::Work, TarrowStateType::OutSide, false));
+    Game().speeduptimes = 2;
+    Game().adtotaltimes = 5;
+    MainPanel& panel = Open();
+    StepSeconds(1.5);
+    ASSERT_TRUE(Active(panel.speedBtn.Get()));
+    ASSERT_TRUE(Active(panel.fetarrowBtn.Get()));
+    Save("house_working");
+    EXPECT_GT(InkIn(panel.speedBtn->gameObject()), 80) << "the speed-up has no caption";
+    EXPECT_GT(InkIn(panel.fetarrowBtn->gameObject()), 80) << "the mate's button has no caption";
+}
+
 TEST_P(HouseScreenshot, TheFirstRunShowsTheOpeningAndItsCaptions) {
     LoadPlaces(State(OldManStateType::Idle, TarrowStateType::Idle, false, {}));
     Game().IsNewGuide = true;
