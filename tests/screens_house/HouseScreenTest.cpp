@@ -318,6 +318,25 @@ TEST_F(HouseTest, TheFirstRunPlaysTheOpeningWithItsCaptionsThenOnlyTheWayOutCome
     EXPECT_TRUE(panel.HouseCameraMove->_Enabled);
 }
 
+TEST_F(HouseTest, TheOpeningsCaptionsWaitBehindACaptionAlreadyShowingAndStillLeadOn) {
+    LoadPlaces(State(OldManStateType::Idle, TarrowStateType::Idle, false, {}));
+    Game().IsNewGuide = true;
+    EventLog steps(GameSystemEvents::GuideStepOver);
+    auto earlier = std::make_shared<VoiceOverPanelData>();
+    earlier->contents = {"An earlier line"};
+    bool earlierEnded = false;
+    earlier->callback = [&earlierEnded] { earlierEnded = true; };
+    VoiceOverPanel::Open(earlier);
+    Step();
+    MainPanel& panel = Open();
+    StepSeconds(8.0);
+    EXPECT_TRUE(earlierEnded);
+    EXPECT_TRUE(steps.payloads.empty()) << "the opening's lines play after the earlier one";
+    StepSeconds(25.0);
+    EXPECT_EQ(1u, steps.payloads.size());
+    EXPECT_TRUE(Active(panel.outSideBtn.Get()));
+}
+
 TEST_F(HouseTest, NoOpeningOnLaterRuns) {
     LoadPlaces(State(OldManStateType::Idle, TarrowStateType::Idle, false));
     MainPanel& panel = Open();
