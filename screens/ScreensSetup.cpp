@@ -10,6 +10,8 @@
 #include "screens/frontyard/FrontYardComponents.h"
 #include "screens/frontyard/FrontYardHooks.h"
 #include "screens/frontyard/OutSidePanel.h"
+#include "screens/house/HouseComponents.h"
+#include "screens/house/MainPanel.h"
 #include "screens/resbar/ResBarComponents.h"
 #include "screens/resbar/ResToolPanel.h"
 #include "screens/settings/SettingsComponents.h"
@@ -20,6 +22,9 @@ void ScreensSetup::RegisterComponents() {
     RegisterCommonComponents();
     RegisterFrontYardComponents();
     RegisterResBarComponents();
+    RegisterHouseComponents();
+    // Last: the gift-code reward cell stands in for the bag's cell only when
+    // the bag has not registered its own.
     RegisterSettingsComponents();
 }
 
@@ -33,6 +38,14 @@ void ScreensSetup::InstallHooks() {
     BootScreens::Install(std::string(BootScreens::kOutSide), [](UILevel level, bool fade) {
         UIMgr::OpenPanel<OutSidePanel>(level, nullptr, {}, {}, fade);
     });
+    BootScreens::Install(std::string(BootScreens::kMain), [](UILevel level, bool fade) {
+        UIMgr::OpenPanel<MainPanel>(level, std::make_shared<MainPanelData>(), {}, {}, fade);
+    });
+    FrontYardHooks::openHouse = [] {
+        auto data = std::make_shared<MainPanelData>();
+        data->OpenData = 1;
+        UIMgr::OpenPanel<MainPanel>(UILevel::Level1, data);
+    };
     FrontYardHooks::showClickTips = [](const std::string& content, bool btnEnabled) {
         auto data = std::make_shared<MessageClickTipsData>();
         data->content = content;
