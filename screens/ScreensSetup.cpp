@@ -4,6 +4,8 @@
 
 #include "framework/manager/UIMgr.h"
 #include "online/boot/BootScreens.h"
+#include "screens/bag/BagComponents.h"
+#include "screens/carving/CarvingComponents.h"
 #include "screens/common/CommonComponents.h"
 #include "screens/common/MessageClickTips.h"
 #include "screens/common/VoiceOverPanel.h"
@@ -19,6 +21,8 @@ void ScreensSetup::RegisterComponents() {
     RegisterCommonComponents();
     RegisterFrontYardComponents();
     RegisterResBarComponents();
+    RegisterCarvingComponents();
+    RegisterBagComponents();
 }
 
 void ScreensSetup::InstallSubSystems() { InstallVoiceOverManager(); }
