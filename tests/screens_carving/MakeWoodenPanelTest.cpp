@@ -70,7 +70,7 @@ protected:
     void CollectAllOfSeason(int season) {
         GameManager& game = Game();
         if (!game._CollectDetail) game._CollectDetail = CollectDetail{};
-        for (const Story& story : StoryModel::Instance().Rows()) {
+        for (const Story& story : StoryModel::Instance().GetAllStory()) {
             if (story.seasonType == season) game._CollectDetail->collectList.push_back(Collect{story.id, 2, false, false});
         }
     }
@@ -113,9 +113,9 @@ TEST_F(MakeWoodenPanelTest, AnOrderIsPaidOnceAndThePanelClosesIntoTheHouse) {
     // Two taps in one frame, then one through the screen: one order, one payment.
     panel.OnMakeBtnClick();
     panel.OnMakeBtnClick();
+    EXPECT_TRUE(Played("button_05"));
     ASSERT_TRUE(Pump([&] { return Count(GameSystemEvents::SendMakeEventSuccess) == 1; }));
     Settle();
-    EXPECT_TRUE(Played("button_05"));
     EXPECT_EQ(1, Count(GameSystemEvents::SendMakeEventSuccess));
     EXPECT_EQ(1, LedgerRows("makeWood"));
     EXPECT_EQ(40, ServerWood());
@@ -342,10 +342,11 @@ TEST_F(MakeWoodenPanelTest, AnOpenSecondSeasonRaisesItsLevelOnceAndSavesIt) {
     EXPECT_EQ(1, game.GameInfo->Level2);
     ASSERT_TRUE(Pump([&] { return storage_->LoadSlot(uid_, 0).find("\"Level2\":1") != std::string::npos; }));
     CloseIt();
-    ServerOldMan(0);  // a mark: a second save would overwrite it
+    Settle();
+    const std::size_t requests = storage_->RequestKeyIds().size();
     Open();
     Settle();
-    EXPECT_EQ("{\"OMState\":0}", storage_->LoadSlot(uid_, 0)) << "later showings do not save";
+    EXPECT_EQ(requests, storage_->RequestKeyIds().size()) << "later showings do not save";
 }
 
 TEST_F(MakeWoodenPanelTest, TheCharmInASeasonWhollyCollectedIsOrderedOnlyAfterOk) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "core/audio/AudioManager.h"
 #include "core/game/systems/ResourcesSystem.h"
 #include "core/world/TimeUtil.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/object/ObjectOps.h"
 #include "framework/events/KEventSystem.h"
 #include "framework/message/MessageBox.h"
 #include "framework/message/MessageTips.h"
@@ -15,6 +18,11 @@ void OrderTest::SetUp() {
     StartServer();
     uid_ = SignInGuest();
     ASSERT_GT(uid_, 0);
+    // In the game the sound manager and its sources stand in the main scene.
+    engine::GameObject* sound = engine::GameObject::Create("AudioManager");
+    auto* shots = sound->AddComponent<engine::AudioSource>();
+    sound->AddComponent<AudioManager>()->shotAudio = shots;
+    engine::DontDestroyOnLoad(sound);
     LoadPlaces(IdleRecord());
     ResourcesSystem* resources = ResourcesSystem::Existing();
     ASSERT_TRUE(resources) << "the game manager made no wood count";
@@ -91,10 +99,10 @@ std::size_t OrderTest::PlayedCount(const std::string& fragment) const {
 
 std::vector<std::string> OrderTest::Toasts() const {
     std::vector<std::string> lines;
-    const MessageTips* tips = MessageTips::MessageTipsInstance();
-    if (!tips) return lines;
-    if (!tips->CurShowTips().empty()) lines.push_back(tips->CurShowTips());
-    for (const std::string& waiting : tips->Waiting()) lines.push_back(waiting);
+    const MessageTips* toasts = MessageTips::MessageTipsInstance();
+    if (!toasts) return lines;
+    if (!toasts->CurShowTips().empty()) lines.push_back(toasts->CurShowTips());
+    for (const std::string& waiting : toasts->Waiting()) lines.push_back(waiting);
     return lines;
 }
 
