@@ -71,6 +71,7 @@ protected:
         info.TarrowBackTime = info.OMMakeStartTime + 3600;
         ServerOldMan(1);
     }
+    void SkipTime(bool effectEndsFirst);
 
 private:
     // A restart reloads the main scene: here one that holds only a game
@@ -196,31 +197,50 @@ TEST_F(BagPanelTest, AnItemIsUsedOnlyWhileTheOldManWorksOrRests) {
     EXPECT_EQ(1, ServerItems(kHourglass));
 }
 
-TEST_F(BagPanelTest, TheTimeSkipItemIsSpentOnceAndRestartsTheGameOnce) {
+// Uses an hourglass with two taps on "use" before the box is answered; the
+// restart follows the effect or the fade's short wait, whichever ends first.
+void BagPanelTest::SkipTime(bool effectEndsFirst) {
     Grant({{kHourglass, 2}});
     Working();
     Count(GameSystemEvents::SpecialItemUsed);
     BagPanel& panel = Open();
+    bool used = false;
+    const engine::Ref<BagPanel> bag(&panel);
+    // Runs after the bag's own handler, which registered first.
+    KEventSystem::RegisterEvent(GameSystemEvents::SpecialItemUsed,
+                                OnEvent([&used, bag, effectEndsFirst](int, const engine::Payload&) {
+                                    used = true;
+                                    // An effect that is off counts as played out.
+                                    if (effectEndsFirst && bag) bag->sL->gameObject()->SetActive(false);
+                                }));
     TapItem(panel, 0);
     StepSeconds(0.4);
-    // Two taps on "use" before the box is answered: one box, one item.
+    // The second tap comes in the same frame, before the box covers the button.
     TapOn(panel.useBtn->gameObject());
-    TapOn(panel.useBtn->gameObject());
+    panel.OnUseBtnClick();
+    Step();
     ASSERT_TRUE(MessageBox::IsShow());
     EXPECT_EQ(Doc(552), MessageBox::MessageBoxInstance()->Current()->mContentTxt);
     ClickOk();
     EXPECT_TRUE(Played("button_24"));
-    ASSERT_TRUE(Pump([&] { return Count(GameSystemEvents::SpecialItemUsed) == 1; }));
+    ASSERT_TRUE(Pump([&] { return used; }));
+    Settle();
+    EXPECT_EQ(1, Count(GameSystemEvents::SpecialItemUsed)) << "one use asked of the server";
     EXPECT_EQ(1, ServerItems(kHourglass)) << "one hourglass spent";
     EXPECT_EQ(1, LedgerRows("useItem"));
-    ASSERT_TRUE(panel.sL->gameObject()->activeSelf()) << "the time-skip effect plays";
-    EXPECT_EQ(0u, log_.Count(kRestartLine));
+    if (!effectEndsFirst) {
+        EXPECT_TRUE(panel.sL->gameObject()->activeSelf()) << "the time-skip effect plays";
+    }
 
     // Both the fade's wait and the effect end within these seconds.
     StepSeconds(4.0);
     Settle();
     EXPECT_EQ(1u, log_.Count(kRestartLine)) << "the game restarts once";
 }
+
+TEST_F(BagPanelTest, TheTimeSkipItemRestartsTheGameOnceWhenTheFadeEndsFirst) { SkipTime(false); }
+
+TEST_F(BagPanelTest, TheTimeSkipItemRestartsTheGameOnceWhenTheEffectEndsFirst) { SkipTime(true); }
 
 TEST_F(BagPanelTest, AFailedUseSpendsNothingAndDoesNotRestart) {
     Grant({{kHourglass, 1}});
