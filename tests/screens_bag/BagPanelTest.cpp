@@ -15,6 +15,7 @@
 #include "screens/bag/BagListItem.h"
 #include "screens/bag/BagPanel.h"
 #include "screens/bag/ItemListPanel.h"
+#include "screens/resbar/ResToolPanel.h"
 
 namespace ordertest {
 namespace {
@@ -263,6 +264,25 @@ TEST_F(BagPanelTest, AFailedUseSpendsNothingAndDoesNotRestart) {
     EXPECT_EQ(0, Count(GameSystemEvents::SpecialItemUsed));
     EXPECT_FALSE(panel.IsRestarting());
     EXPECT_EQ(0u, log_.Count(kRestartLine));
+}
+
+TEST_F(BagPanelTest, TheBarsBagButtonOpensTheBagWhichHidesTheBarUntilItCloses) {
+    Grant({{kBell, 1}});
+    ResToolPanel* bar = UIMgr::OpenPanel<ResToolPanel>(UILevel::TopMenu);
+    ASSERT_TRUE(bar);
+    Step();
+    KEventSystem::SendEvent(GameSystemEvents::OnPanelShow, engine::Payload{std::string("MainPanel")});
+    ASSERT_TRUE(bar->gameObject()->activeSelf());
+    TapOn(bar->bagBtn->gameObject());
+    StepSeconds(0.4);
+    auto* bag = dynamic_cast<BagPanel*>(UIMgr::GetPanel(std::string(BagPanel::NAME)));
+    ASSERT_TRUE(bag) << "the bag opened by name";
+    EXPECT_EQ(static_cast<int>(UILevel::Level2), bag->UILayerType()) << "on the second level";
+    EXPECT_FALSE(bar->gameObject()->activeSelf()) << "the bag hides the bar";
+    TapOn(bag->closeBtn->gameObject());
+    Step(2);
+    EXPECT_EQ(nullptr, UIMgr::GetPanel(std::string(BagPanel::NAME))) << "closing destroys the bag";
+    EXPECT_TRUE(bar->gameObject()->activeSelf()) << "the bar is back over the house";
 }
 
 TEST_F(BagPanelTest, ThePickerListsNothingFirstAndHandsBackTheChoice) {

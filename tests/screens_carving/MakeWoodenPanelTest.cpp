@@ -9,6 +9,8 @@
 #include "core/game/systems/ResourcesSystem.h"
 #include "core/tables/models/StoryModel.h"
 #include "engine/core/math/Color.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
 #include "framework/events/KEventSystem.h"
 #include "framework/manager/UIMgr.h"
 #include "framework/message/MessageBox.h"
@@ -425,6 +427,21 @@ TEST_F(MakeWoodenPanelTest, TheDescriptionButtonShowsTheRowsDescription) {
     TapOn(bubble);
     EXPECT_FALSE(bubble->activeSelf());
     EXPECT_EQ(MakeWoodenPanel::kModeBlanks, panel.SelectAttachment) << "the list stays";
+}
+
+TEST_F(MakeWoodenPanelTest, KeysOneAndTwoTapTheFirstAndSecondShownCells) {
+    Game().GameInfo->Level = 2;
+    MakeWoodenPanel& panel = Open();
+    engine::InputSystem::For(*app_).Play(engine::InputScript().PressKey(engine::KeyCode::Alpha1));
+    Step(3);
+    EXPECT_EQ(-1, panel.WoodSelectIdx()) << "no list, no cell";
+    OpenList(panel.embryoBtn.Get());
+    ASSERT_EQ(2, panel.woodenList->itemCount());
+    engine::InputSystem::For(*app_).Play(engine::InputScript().PressKey(engine::KeyCode::Alpha2));
+    Step(3);
+    EXPECT_EQ(1, panel.WoodSelectIdx());
+    ASSERT_TRUE(panel.wood);
+    EXPECT_EQ(101, panel.wood->id) << "the list runs from the highest id down";
 }
 
 }  // namespace
