@@ -4,6 +4,8 @@
 
 #include "framework/manager/UIMgr.h"
 #include "online/boot/BootScreens.h"
+#include "screens/bag/BagComponents.h"
+#include "screens/carving/CarvingComponents.h"
 #include "screens/common/CommonComponents.h"
 #include "screens/common/MessageClickTips.h"
 #include "screens/common/VoiceOverPanel.h"
@@ -23,6 +25,8 @@ void ScreensSetup::RegisterComponents() {
     RegisterFrontYardComponents();
     RegisterResBarComponents();
     RegisterHouseComponents();
+    RegisterCarvingComponents();
+    RegisterBagComponents();
     // Last: the gift-code reward cell stands in for the bag's cell only when
     // the bag has not registered its own.
     RegisterSettingsComponents();

@@ -1,0 +1,3 @@
+#pragma once
+// Makes the carving screen and its list cell known to templates by name.
+void RegisterCarvingComponents();
