@@ -4,6 +4,7 @@
 
 #include "framework/manager/UIMgr.h"
 #include "online/boot/BootScreens.h"
+#include "screens/backyard/BackyardComponents.h"
 #include "screens/common/CommonComponents.h"
 #include "screens/common/MessageClickTips.h"
 #include "screens/common/VoiceOverPanel.h"
@@ -12,6 +13,7 @@
 #include "screens/frontyard/OutSidePanel.h"
 #include "screens/resbar/ResBarComponents.h"
 #include "screens/resbar/ResToolPanel.h"
+#include "screens/shop/ShopComponents.h"
 #include "screens/story/StoryComponents.h"
 
 void ScreensSetup::RegisterComponents() {
@@ -19,6 +21,8 @@ void ScreensSetup::RegisterComponents() {
     RegisterCommonComponents();
     RegisterFrontYardComponents();
     RegisterResBarComponents();
+    RegisterBackyardComponents();
+    RegisterShopComponents();
 }
 
 void ScreensSetup::InstallSubSystems() { InstallVoiceOverManager(); }
