@@ -47,6 +47,8 @@ void BackyardTest::SetUp() {
     LoadPlaces({});
     ASSERT_TRUE(ResourcesSystem::Existing());
     ASSERT_TRUE(VisitorSystem::Existing());
+    // As start-up takes it from the sign-in answer.
+    Resources().Wooden = ServerWood();
 
     onShow_ = [this](int, const engine::Payload& param) {
         auto name = engine::PayloadGet<std::string>(param, 0);

@@ -21,8 +21,8 @@
 namespace backyardtest {
 namespace {
 
-// Goods of the table: 1 (30 wood, item 10001), 2 (40), 3 (60, the hourglass
-// a new player holds one of), 5 (50), 9 (120 wood, 60 after an advertisement).
+// Goods of the table: 1 (30 wood, item 10001), 2 (40, the clover 30001),
+// 3 (60), 5 (50), 9 (120 wood, 60 after an advertisement).
 // A new player has 60 wood.
 class ShopPanelTest : public BackyardTest {
 protected:
@@ -101,10 +101,11 @@ TEST_F(ShopPanelTest, TheSheetTellsWhatIsOwnedAndWhetherThePriceIsWithinReach) {
     };
     const Case cases[] = {
         {"not in the bag", 0, 0, true, false},
-        {"one hourglass in the bag", 1, 1, true, false},
+        {"two clovers in the bag", 1, 2, true, false},
         {"above the wood, within the advertisement price", 2, 0, false, true},
     };
-    ShopPanel& shop = OpenShop({1, 3, 9});
+    ShopPanel& shop = OpenShop({1, 2, 9});
+    Game().UpdateItemList({Attachment{30001, 2}, Attachment{40001, 1}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Choose(shop, c.offer);
