@@ -154,10 +154,8 @@ void WorkPanel::OnShow(const UIDataPtr& data) {
         Log::I(std::string(kTag) + "NextTime : {0}", resources->nexttime);
     }
     RegisterEvent(GameSystemEvents::SceneButtonClick, OnEvent::Bind(this, &WorkPanel::OnSceneButtonClick));
-    if (engine::Transform* bubble = Bubble()) {
-        bubble->SetLocalScale({0.0f, 0.0f, 0.0f});
-        bubble->gameObject()->SetActive(false);
-    }
+    ShrinkBubble(true);
+    if (engine::Transform* bubble = Bubble()) bubble->gameObject()->SetActive(false);
     UIPanel::OnShow(data);
 
     AskWoodState();
@@ -183,7 +181,7 @@ void WorkPanel::OnHide() {
     BMValue = 0;
     KillTween(BMTicks);
     KillBubbleTweens();
-    if (engine::Transform* bubble = Bubble()) engine::Tweens::Kill(bubble);
+    ShrinkBubble(true);
     UnRegisterEvent(GameSystemEvents::SceneButtonClick, OnEvent::Bind(this, &WorkPanel::OnSceneButtonClick));
 }
 
@@ -492,6 +490,24 @@ void WorkPanel::StartIdleTimer() {
     }));
 }
 
+void WorkPanel::ShrinkBubble(bool atOnce) {
+    engine::Transform* bubble = Bubble();
+    if (!bubble) return;
+    // A closed bubble says nothing: its words would otherwise stay drawn at their own size.
+    if (atOnce) {
+        engine::Tweens::Kill(bubble);
+        bubble->SetLocalScale({0.0f, 0.0f, 0.0f});
+        if (engine::Text* line = BubbleText()) line->SetText("");
+        return;
+    }
+    const engine::Ref<WorkPanel> self(this);
+    businessManTweener = Unscaled(engine::Tweens::Scale(bubble, 0.0f, kBubbleSeconds));
+    businessManTweener->OnComplete([self] {
+        WorkPanel* panel = self.Get();
+        if (engine::Text* line = panel ? panel->BubbleText() : nullptr) line->SetText("");
+    });
+}
+
 void WorkPanel::KillBubbleTweens() {
     KillTween(businessManTweener);
     KillTween(businessManTween);
@@ -512,19 +528,16 @@ void WorkPanel::PopBubble(const std::string& text, std::function<void()> whenUp)
     KillBubbleTweens();
     bubble->gameObject()->SetActive(true);
     const engine::Ref<WorkPanel> self(this);
-    const engine::Ref<engine::Transform> target(bubble);
     businessManTweener = Unscaled(engine::Tweens::Scale(bubble, kBubbleScale, kBubbleSeconds));
-    businessManTweener->OnComplete([self, target, whenUp = std::move(whenUp)] {
+    businessManTweener->OnComplete([self, whenUp = std::move(whenUp)] {
         WorkPanel* panel = self.Get();
         if (!panel) return;
         if (whenUp) {
             whenUp();
             return;
         }
-        panel->businessManTween = Unscaled(engine::Tweens::DelayedCall(kBubbleShownSeconds, [self, target] {
-            WorkPanel* owner = self.Get();
-            if (!owner || !target) return;
-            owner->businessManTweener = Unscaled(engine::Tweens::Scale(target.Get(), 0.0f, kBubbleSeconds));
+        panel->businessManTween = Unscaled(engine::Tweens::DelayedCall(kBubbleShownSeconds, [self] {
+            if (WorkPanel* owner = self.Get()) owner->ShrinkBubble(false);
         }));
     });
 }
@@ -534,10 +547,7 @@ void WorkPanel::PopBubble(const std::string& text, std::function<void()> whenUp)
 void WorkPanel::OnBusManBtnClick() {
     KillTween(BMTicks);
     KillBubbleTweens();
-    if (engine::Transform* bubble = Bubble()) {
-        engine::Tweens::Kill(bubble);
-        bubble->SetLocalScale({0.0f, 0.0f, 0.0f});
-    }
+    ShrinkBubble(true);
     auto data = std::make_shared<ShopPanelData>();
     if (GameManager* game = GameManager::Instance()) data->goodsList = game->GetShopList();
     const engine::Ref<WorkPanel> self(this);
@@ -577,9 +587,7 @@ void WorkPanel::OnSellOut() {
         panel->businessManTween = Unscaled(engine::Tweens::DelayedCall(kSoldOutWait, [self] {
             WorkPanel* owner = self.Get();
             if (!owner) return;
-            if (engine::Transform* bubble = owner->Bubble()) {
-                owner->businessManTweener = Unscaled(engine::Tweens::Scale(bubble, 0.0f, kBubbleSeconds));
-            }
+            owner->ShrinkBubble(false);
             BackyardCanvas* canvas = BackyardCanvas::Instance();
             if (engine::Transform* merchant = canvas ? canvas->Businessman.Get() : nullptr) {
                 Unscaled(engine::Tweens::LocalMoveX(merchant, merchant->localPosition().x + kLeaveDistance,

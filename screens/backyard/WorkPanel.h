@@ -133,6 +133,8 @@ private:
     void MakeAnimal();
     void StartIdleTimer();
     void KillBubbleTweens();
+    // To scale 0, at once or over the bubble's time, its words cleared.
+    void ShrinkBubble(bool atOnce);
     void PopBubble(const std::string& text, std::function<void()> whenUp);
     void AskWoodState();
     engine::Transform* Bubble() const;

@@ -16,6 +16,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/rect/RectTransformUtility.h"
 #include "framework/events/KEventSystem.h"
+#include "online/bridge/AdManager.h"
 #include "framework/localisation/AtlasManager.h"
 #include "framework/manager/KUIManager.h"
 #include "framework/manager/UIMgr.h"
@@ -130,10 +131,14 @@ TEST_P(BackyardScreenshot, TheShopWithAnOffersSheet) {
     auto* cell = dynamic_cast<ShopItem*>(row->items[2].Get());
     TapOn(cell->gameObject());
     StepSeconds(0.8);
+    EXPECT_TRUE(AdManager::Instance() && AdManager::Instance()->IsReady());
+    EXPECT_GT(Game().buygoodstimes, 0);
+    EXPECT_EQ(60, Resources().Wooden);
     Save("shop_sheet");
     EXPECT_GT(InkIn(cell->itemName->gameObject()), 40) << "the offer has no name";
     EXPECT_GT(InkIn(shop->itemName->gameObject()), 60) << "the sheet has no name";
     EXPECT_GT(InkIn(shop->adBuyBtn->gameObject()), 60) << "the advertisement purchase has no caption";
+    EXPECT_GT(InkIn(shop->desc->gameObject()), 60) << "the price is not drawn: '" << shop->desc->text() << "'";
 }
 
 std::string LanguageCaseName(const ::testing::TestParamInfo<int>& info) {
