@@ -9,6 +9,7 @@
 
 #include "BackyardTest.h"
 #include "core/scenes/NPCType.h"
+#include "core/scenes/ScenesManager.h"
 #include "core/tables/RandomDraw.h"
 #include "engine/core/object/ObjectOps.h"
 #include "engine/render/SdlSession.h"
@@ -98,6 +99,16 @@ TEST_P(BackyardScreenshot, TheBackyardWithTheMerchantsGreetingAndTheCuttingView)
     WorkPanel& panel = OpenBackyard();
     StepSeconds(2.2);
     Save("backyard_merchant");
+    {
+        // The place is drawn beside the bubble's world-space canvas, which names its camera.
+        const engine::Camera* camera = ScenesManager::Existing()->GetSceneCamera(2);
+        ASSERT_TRUE(camera);
+        const engine::Vector3 merchant =
+            camera->WorldToScreenPoint(ScenesManager::Existing()->GetBusinessman()->position());
+        const engine::FrameImage frame = window->ReadFrame();
+        const engine::Rgba drawn = frame.At(static_cast<int>(merchant.x), static_cast<int>(merchant.y));
+        EXPECT_GT(drawn.r + drawn.g + drawn.b, 60) << "the merchant is not drawn";
+    }
     EXPECT_GT(InkIn(panel.collectWooden->gameObject()), 80) << "the chop button has no caption";
     EXPECT_GT(InkIn(panel.backBtn->gameObject()), 60) << "the way home has no caption";
 
