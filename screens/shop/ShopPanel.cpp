@@ -81,15 +81,15 @@ void ShopPanel::OnShow(const UIDataPtr& data) {
     mWoodBuyPending.reset();
     mAdBuyPending = false;
     HideSheet();
-    Redraw();
+    Redraw(true);
     if (engine::Image* marker = chooseImg.Get()) marker->gameObject()->SetActive(false);
 }
 
-void ShopPanel::Redraw() {
+void ShopPanel::Redraw(bool fromTop) {
     engine::RecyclingListView* list = listView.Get();
     if (!list) return;
     const int count = static_cast<int>(_GoodsList.size());
-    list->SetItemCount((count + ItemCountPerRow - 1) / ItemCountPerRow, false);
+    list->SetItemCount((count + ItemCountPerRow - 1) / ItemCountPerRow, fromTop);
     list->RefreshShownCells();
 }
 
@@ -289,7 +289,7 @@ void ShopPanel::OnGoodsListChanged(int, const engine::Payload& param) {
         mWoodBuyPending.reset();
     }
     mAdBuyPending = false;
-    Redraw();
+    Redraw(false);
     FillSheet();
     for (const Goods& goods : _GoodsList) {
         if (goods.state == 0) return;

@@ -85,7 +85,8 @@ private:
     void OnGoodsListChanged(int key, const engine::Payload& param);
     void OnBuyShopItem(int key, const engine::Payload& param);
     engine::ListCell* ProvideRow(engine::RecyclingListView& list, int index);
-    void Redraw();
+    // A new showing starts at the top; a changed list keeps its place.
+    void Redraw(bool fromTop);
     void FillSheet();
     void SlideSheet(float y, std::function<void()> arrived);
     void HideSheet();
