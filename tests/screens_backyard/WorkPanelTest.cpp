@@ -156,6 +156,35 @@ TEST_F(WorkPanelTest, AnEmptyPileCountsDownAndRegrowsAtTheServersRefillTime) {
     EXPECT_FALSE(panel.timerecovery->activeSelf()) << "a full pile has no countdown";
 }
 
+TEST_F(WorkPanelTest, ThePileAndTheCountdownFollowTheChopsLeft) {
+    struct Case {
+        int cuts;
+        bool pile;
+        bool usable;
+        bool countdown;  // with a refill time ahead
+    };
+    const Case cases[] = {{0, false, false, true}, {1, true, true, true}, {2, true, true, true},
+                          {3, true, true, false}, {4, false, false, false}};
+    WorkPanel& panel = OpenBackyard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cuts);
+        Resources().CanClickTimes = c.cuts;
+        Resources().nexttime = TimeUtil::GetCurrentTime() + 7500;
+        panel.RefreshClickTimes();
+        Step();
+        EXPECT_EQ(c.pile, Pile()->activeSelf());
+        EXPECT_EQ(c.pile, BackyardCanvas::Instance()->cutWoodTips->gameObject()->activeSelf());
+        EXPECT_EQ(c.usable, panel.collectWooden->interactable());
+        EXPECT_EQ(c.countdown, panel.timerecovery->activeSelf());
+        if (c.countdown) {
+            // 7,500 s ahead, less the frame just stepped: minutes past 59, not hours.
+            EXPECT_EQ(WorkPanel::CountdownText(Resources().nexttime - TimeUtil::GetCurrentTime()),
+                      panel.nexttime->text());
+            EXPECT_EQ("12", panel.nexttime->text().substr(0, 2));
+        }
+    }
+}
+
 TEST_F(WorkPanelTest, ARefusedChopLeavesTheViewUsableAndTakesTheServersPile) {
     WorkPanel& panel = OpenBackyard();
     EnterCutting(panel);
