@@ -4,6 +4,7 @@
 
 #include "framework/manager/UIMgr.h"
 #include "online/boot/BootScreens.h"
+#include "screens/backyard/BackyardComponents.h"
 #include "screens/bag/BagComponents.h"
 #include "screens/carving/CarvingComponents.h"
 #include "screens/common/CommonComponents.h"
@@ -17,6 +18,7 @@
 #include "screens/resbar/ResBarComponents.h"
 #include "screens/resbar/ResToolPanel.h"
 #include "screens/settings/SettingsComponents.h"
+#include "screens/shop/ShopComponents.h"
 #include "screens/story/StoryComponents.h"
 
 void ScreensSetup::RegisterComponents() {
@@ -27,6 +29,8 @@ void ScreensSetup::RegisterComponents() {
     RegisterHouseComponents();
     RegisterCarvingComponents();
     RegisterBagComponents();
+    RegisterBackyardComponents();
+    RegisterShopComponents();
     // Last: the gift-code reward cell stands in for the bag's cell only when
     // the bag has not registered its own.
     RegisterSettingsComponents();

@@ -110,6 +110,8 @@ std::set<const Camera*> UiCameras(Application& app) {
     std::set<const Camera*> cameras;
     if (UiRuntime* runtime = PerApplication<UiRuntime>::Find(app)) {
         for (const Canvas* canvas : runtime->rootCanvases()) {
+            // A world-space canvas names the place's own camera, which still draws the place.
+            if (canvas->renderMode() != Canvas::RenderMode::ScreenSpaceCamera) continue;
             if (const Camera* camera = canvas->worldCamera()) cameras.insert(camera);
         }
     }

@@ -21,8 +21,10 @@ public:
     // Chops left, and the time of their refill when it comes.
     static void OnWoodState(const std::string& text, const Done& done);
     // The refill time when it comes; (wood granted, chops left). The wood is
-    // added by the backyard.
-    static void OnGetWood(const std::string& text, const std::function<void(int num, int woodTimes)>& done);
+    // added by the backyard. failed runs when the chop did not go through, so
+    // that the chopping view can be used again.
+    static void OnGetWood(const std::string& text, const std::function<void(int num, int woodTimes)>& done,
+                          const Done& failed = {});
     // Wood spent, the server's state record (when not empty), the bag.
     static void OnMakeWood(const std::string& text, const Done& done);
     // Wood spent, the bag.

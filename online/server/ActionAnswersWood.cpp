@@ -40,14 +40,21 @@ void ActionAnswers::OnWoodState(const std::string& text, const Done& done) {
     if (done) done();
 }
 
-void ActionAnswers::OnGetWood(const std::string& text, const std::function<void(int num, int woodTimes)>& done) {
+void ActionAnswers::OnGetWood(const std::string& text, const std::function<void(int num, int woodTimes)>& done,
+                              const Done& failed) {
     ActionSuccess success(text, "getWood");
-    if (!success) return;
+    if (!success) {
+        if (failed) failed();
+        return;
+    }
     AnswerFields fields = success.Fields();
     const std::optional<std::int32_t> num = fields.Require("num");
     const std::optional<std::int32_t> woodTimes = fields.Require("woodTimes");
     const std::optional<std::int32_t> nexttime = fields.Optional("nexttime");
-    if (!fields.Ok()) return;
+    if (!fields.Ok()) {
+        if (failed) failed();
+        return;
+    }
     if (nexttime) {
         if (ResourcesSystem* resources = ResourcesSystem::Instance()) resources->nexttime = *nexttime;
     }

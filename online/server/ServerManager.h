@@ -104,7 +104,8 @@ public:
     using CDKeyDone = std::function<void(int status, std::optional<CDKeyRspData> reward)>;
 
     void ReqWoodState(Done done = {});
-    void ReqGetWood(int judgeResult, std::function<void(int num, int woodTimes)> done);
+    // failed runs instead of done when the chop did not go through.
+    void ReqGetWood(int judgeResult, std::function<void(int num, int woodTimes)> done, Done failed = {});
     void ReqMakeWood(int woodTypeId, int perfumeId, int decorationId, const std::string& state, Done done);
     void ReqBuyGood(int goodsId, Done done);
     // Rewarded advertisements ("watchAd" with its "ad_id").

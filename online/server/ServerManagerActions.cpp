@@ -13,11 +13,12 @@ void ServerManager::ReqWoodState(Done done) {
          [done = std::move(done)](const std::string& text) { ActionAnswers::OnWoodState(text, done); });
 }
 
-void ServerManager::ReqGetWood(int judgeResult, std::function<void(int num, int woodTimes)> done) {
+void ServerManager::ReqGetWood(int judgeResult, std::function<void(int num, int woodTimes)> done, Done failed) {
     RequestText request;
     request.Add("uid", UID).Add("judgeResult", judgeResult).Add("imei", GameSetting::IMEI());
-    Send(request.Text(), "getWood",
-         [done = std::move(done)](const std::string& text) { ActionAnswers::OnGetWood(text, done); });
+    Send(request.Text(), "getWood", [done = std::move(done), failed = std::move(failed)](const std::string& text) {
+        ActionAnswers::OnGetWood(text, done, failed);
+    });
 }
 
 void ServerManager::ReqMakeWood(int woodTypeId, int perfumeId, int decorationId, const std::string& state,

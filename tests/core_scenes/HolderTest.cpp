@@ -57,7 +57,7 @@ TEST_F(HolderTest, EveryPlaceHolderIsReachableAndTheRugBecomesTappable) {
     EXPECT_NE(nullptr, SceneCanvas::Instance()->MailSystem.Get());
     ASSERT_NE(nullptr, BackyardCanvas::Instance());
     EXPECT_NE(nullptr, BackyardCanvas::Instance()->woodBC.Get());
-    EXPECT_EQ("Wood", BackyardCanvas::Instance()->mucai->name());
+    EXPECT_EQ("AdWood", BackyardCanvas::Instance()->mucai->name()) << "the advertisement wood pile";
 
     engine::Transform* rug = HouseEvent::Instance()->FemaleTarrowSpecial->transform()->Find("Cylinder001");
     ASSERT_NE(nullptr, rug);

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the backyard's panel by type name.
+void RegisterBackyardComponents();
