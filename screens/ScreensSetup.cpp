@@ -4,12 +4,14 @@
 
 #include "framework/manager/UIMgr.h"
 #include "online/boot/BootScreens.h"
+#include "screens/album/AlbumComponents.h"
 #include "screens/common/CommonComponents.h"
 #include "screens/common/MessageClickTips.h"
 #include "screens/common/VoiceOverPanel.h"
 #include "screens/frontyard/FrontYardComponents.h"
 #include "screens/frontyard/FrontYardHooks.h"
 #include "screens/frontyard/OutSidePanel.h"
+#include "screens/mail/MailComponents.h"
 #include "screens/resbar/ResBarComponents.h"
 #include "screens/resbar/ResToolPanel.h"
 #include "screens/story/StoryComponents.h"
@@ -19,6 +21,8 @@ void ScreensSetup::RegisterComponents() {
     RegisterCommonComponents();
     RegisterFrontYardComponents();
     RegisterResBarComponents();
+    RegisterAlbumComponents();
+    RegisterMailComponents();
 }
 
 void ScreensSetup::InstallSubSystems() { InstallVoiceOverManager(); }
