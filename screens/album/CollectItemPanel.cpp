@@ -8,6 +8,7 @@
 #include "core/tables/DocModel.h"
 #include "core/tables/models/StoryModel.h"
 #include "engine/core/data/ComponentFields.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "framework/localisation/AtlasManager.h"
 #include "framework/log/Log.h"
 #include "framework/manager/UIMgr.h"
@@ -124,6 +125,8 @@ void CollectItemPanel::OnShow(const UIDataPtr& data) {
         if (engine::Button* button = ending.button.Get()) {
             button->gameObject()->SetActive(ending.ending != -1);
             button->SetInteractable(ending.arrived);
+            // A letter that has not arrived looks faded as well as refusing taps.
+            if (auto* look = button->GetComponent<engine::CanvasGroup>()) look->SetAlpha(ending.arrived ? 1.0f : 0.45f);
         }
     }
 }
