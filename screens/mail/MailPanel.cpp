@@ -38,6 +38,11 @@ void SetAnchored(const engine::Ref<engine::Button>& button, engine::Vector2 posi
     }
 }
 
+bool Near(engine::Vector3 a, engine::Vector3 b) {
+    constexpr float kEpsilon = 0.01f;
+    return std::fabs(a.x - b.x) < kEpsilon && std::fabs(a.y - b.y) < kEpsilon && std::fabs(a.z - b.z) < kEpsilon;
+}
+
 // Every shown cell of a list gets its moving part back (one may have been
 // lifted into the opening view).
 void ShowCellRoots(const engine::Ref<engine::RecyclingListView>& list) {
@@ -257,10 +262,16 @@ void MailPanel::UpdateSnapLook(engine::RecyclingListView& list) {
     list.UpdateSnapData();
     const std::vector<engine::ListCell*> cells = list.ShownCells();
     const int n = static_cast<int>(cells.size());
+    // Earlier cells are drawn above later ones; the order is touched only
+    // when it is not that already.
+    bool ordered = true;
+    for (int i = 1; i < n && ordered; ++i) {
+        ordered = cells[static_cast<std::size_t>(i - 1)]->transform()->GetSiblingIndex() >
+                  cells[static_cast<std::size_t>(i)]->transform()->GetSiblingIndex();
+    }
     for (int i = 0; i < n; ++i) {
         engine::ListCell* cell = cells[static_cast<std::size_t>(i)];
-        // Earlier cells are drawn above later ones.
-        cell->transform()->SetSiblingIndex(n - i);
+        if (!ordered) cell->transform()->SetSiblingIndex(n - 1 - i);
         auto* item = dynamic_cast<MailItemBase*>(cell);
         engine::RectTransform* root = item ? item->itemRoot.Get() : nullptr;
         if (!root) continue;
@@ -268,8 +279,11 @@ void MailPanel::UpdateSnapLook(engine::RecyclingListView& list) {
         const float t = std::fabs(d) / static_cast<float>(std::max(1, ListHeight));
         if (auto* fade = root->gameObject()->GetComponent<engine::CanvasGroup>()) fade->SetAlpha(AlphaCurve.Evaluate(t));
         const float scale = d < 0.0f ? ScaleCurve.Evaluate(t) : 1.0f;
-        root->SetLocalScale({scale, scale, 1.0f});
-        root->SetLocalPosition({0.0f, PosCurve.Evaluate(t) * kSnapPositionScale + kSnapPositionBase, 0.0f});
+        // Written only when the look moves: the layout's own rounding would
+        // otherwise count as a change every frame and keep an idle list redrawing.
+        if (!Near(root->localScale(), {scale, scale, 1.0f})) root->SetLocalScale({scale, scale, 1.0f});
+        const engine::Vector3 place{0.0f, PosCurve.Evaluate(t) * kSnapPositionScale + kSnapPositionBase, 0.0f};
+        if (!Near(root->localPosition(), place)) root->SetLocalPosition(place);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "ScreensOverServer.h"
 #include "core/tables/ConstDataModel.h"
+#include "engine/ui/UiChanges.h"
 #include "core/tables/models/StoryModel.h"
 #include "framework/manager/UIMgr.h"
 #include "framework/message/MessageBox.h"
@@ -239,6 +240,16 @@ TEST_F(AlbumTest, TheBackButtonHidesTheAlbumAMomentLater) {
     StepSeconds(0.2);
     EXPECT_FALSE(panel.gameObject()->activeSelf());
     EXPECT_EQ(&panel, UIMgr::GetPanel<StudyPanel>()) << "hidden, not closed";
+}
+
+TEST_F(AlbumTest, AnIdleAlbumChangesNothingFromFrameToFrame) {
+    SetServerSeason2(true);
+    SetCollection(Everything({101, 1102}));
+    OpenAlbum();
+    StepSeconds(1.0);
+    const std::uint64_t before = engine::UiChanges::Stamp();
+    Step(30);
+    EXPECT_EQ(before, engine::UiChanges::Stamp());
 }
 
 // ---- the story page ----

@@ -10,6 +10,7 @@
 #include "ScreensOverServer.h"
 #include "core/tables/DocModel.h"
 #include "engine/base/LogSink.h"
+#include "engine/ui/UiChanges.h"
 #include "framework/manager/UIMgr.h"
 #include "screens/album/CollectItemPanel.h"
 #include "screens/album/StudyPanel.h"
@@ -406,6 +407,41 @@ TEST_F(MailTest, AnOpenedLetterJumpsToItsStoryInTheAlbum) {
     ASSERT_TRUE(page);
     EXPECT_EQ(101, page->mData->_Story.id);
     EXPECT_TRUE(page->ending2Btn->interactable());
+}
+
+}  // namespace
+}  // namespace screenstest
+
+namespace screenstest {
+namespace {
+
+TEST_F(MailTest, AMailWithoutAttachmentsIsReadWithoutTheAttachmentsToast) {
+    const std::int64_t news = CreateMail("News", 0, {});
+    FetchMails();
+    auto data = std::make_shared<MailDetailPanelData>();
+    data->systemMail = *Mail(news);
+    data->systemMailList = {*Mail(news)};
+    MailDetailPanel* detail = UIMgr::OpenPanel<MailDetailPanel>(UILevel::Level1, data);
+    ASSERT_TRUE(detail);
+    Step(2);
+    EXPECT_FALSE(Active(detail->systemAttachment.Get()));
+    EXPECT_EQ((engine::Vector2{524.0f, 670.0f}), detail->contentSR->sizeDelta());
+    const int wood = Wood();
+    TapOn(detail->confirmMailBtn->gameObject());
+    ASSERT_TRUE(Pump([&] { return OpenedDetail() == nullptr; }));
+    EXPECT_EQ(1, Mail(news)->state);
+    EXPECT_EQ(wood, Wood());
+    EXPECT_FALSE(Toasted(Doc(853)));
+}
+
+TEST_F(MailTest, AnIdleMailListChangesNothingFromFrameToFrame) {
+    for (int letter : {1011, 1021, 1031, 1041}) AddLetter(letter, letter);
+    MailPanel& panel = OpenMail();
+    StepSeconds(3.0);  // the fade is over and the list has snapped
+    ASSERT_TRUE(panel.EnableSnap);
+    const std::uint64_t before = engine::UiChanges::Stamp();
+    Step(30);
+    EXPECT_EQ(before, engine::UiChanges::Stamp()) << "the snap look rewrites the cells every frame";
 }
 
 }  // namespace
