@@ -4,6 +4,7 @@
 
 #include "framework/manager/UIMgr.h"
 #include "online/boot/BootScreens.h"
+#include "screens/album/AlbumComponents.h"
 #include "screens/backyard/BackyardComponents.h"
 #include "screens/bag/BagComponents.h"
 #include "screens/carving/CarvingComponents.h"
@@ -14,7 +15,10 @@
 #include "screens/frontyard/FrontYardHooks.h"
 #include "screens/frontyard/OutSidePanel.h"
 #include "screens/house/HouseComponents.h"
+#include "screens/house/HouseHooks.h"
 #include "screens/house/MainPanel.h"
+#include "screens/mail/MailComponents.h"
+#include "screens/mail/MailDetailPanel.h"
 #include "screens/resbar/ResBarComponents.h"
 #include "screens/resbar/ResToolPanel.h"
 #include "screens/settings/SettingsComponents.h"
@@ -27,6 +31,8 @@ void ScreensSetup::RegisterComponents() {
     RegisterFrontYardComponents();
     RegisterResBarComponents();
     RegisterHouseComponents();
+    RegisterAlbumComponents();
+    RegisterMailComponents();
     RegisterCarvingComponents();
     RegisterBagComponents();
     RegisterBackyardComponents();
@@ -53,6 +59,12 @@ void ScreensSetup::InstallHooks() {
         auto data = std::make_shared<MainPanelData>();
         data->OpenData = 1;
         UIMgr::OpenPanel<MainPanel>(UILevel::Level1, data);
+    };
+    HouseHooks::openSystemMailDetail = [](const SystemMailDetail& first, const std::vector<SystemMailDetail>& unread) {
+        auto data = std::make_shared<MailDetailPanelData>();
+        data->systemMail = first;
+        data->systemMailList = unread;
+        UIMgr::OpenPanel<MailDetailPanel>(UILevel::Level1, data);
     };
     FrontYardHooks::showClickTips = [](const std::string& content, bool btnEnabled) {
         auto data = std::make_shared<MessageClickTipsData>();

@@ -30,6 +30,7 @@
 #include "online/server/ServerSetup.h"
 #include "screens/ScreensSetup.h"
 #include "screens/frontyard/FrontYardHooks.h"
+#include "screens/house/HouseHooks.h"
 #include "screens/story/StoryGameHooks.h"
 
 void GameWiring::Install(const GameWiringSettings& settings) {
@@ -81,6 +82,7 @@ void GameWiring::Uninstall() {
     engine::host::HostMessages::Install(nullptr);
     UninstallBootHooks();
     FrontYardHooks::Reset();
+    HouseHooks::Reset();
     BridgeGame::Reset();
     UninstallBridgeHooks();
     UninstallServerHooks();

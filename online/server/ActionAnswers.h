@@ -38,7 +38,8 @@ public:
     // The system mails as a whole.
     static void OnReqMail(const std::string& text, const Done& done);
     // A claimed mail's wood and items, and the new-mail flag.
-    static void OnReadMail(const std::string& text, const Done& done);
+    // False when the answer claimed nothing (done then does not run).
+    static bool OnReadMail(const std::string& text, const Done& done);
     // The new-mail flag.
     static void OnMailState(const std::string& text, const Done& done);
     // "getMonthlyCardReward" (reward true: wood and toasts) or

@@ -65,20 +65,21 @@ void ActionAnswers::OnReqMail(const std::string& text, const Done& done) {
     if (done) done();
 }
 
-void ActionAnswers::OnReadMail(const std::string& text, const Done& done) {
+bool ActionAnswers::OnReadMail(const std::string& text, const Done& done) {
     ActionSuccess success(text, "readMail");
-    if (!success) return;
+    if (!success) return false;
     AnswerFields fields = success.Fields();
     const std::optional<std::int32_t> wood = fields.Require("wood");
     const std::optional<std::int32_t> state = fields.Require("state", AnswerFields::kMinInt);
     const std::optional<std::vector<Attachment>> items = fields.Items();
-    if (!fields.Ok()) return;
+    if (!fields.Ok()) return false;
     if (ResourcesSystem* resources = ResourcesSystem::Instance()) resources->AddWood(*wood);
     GameManager* game = GameManager::Instance();
     if (game) game->IsNewSysMail = *state == 1;
     if (game) game->AddAttachment(*items);
     KEventSystem::SendEvent(GameSystemEvents::SysMailStateUpdate);
     if (done) done();
+    return true;
 }
 
 void ActionAnswers::OnMailState(const std::string& text, const Done& done) {

@@ -119,7 +119,8 @@ public:
     void ReqUseItem(int itemId, const std::string& state, Done done);
     void ReqGetTarrowWood(Done done = {});
     void ReqMail(Done done = {});
-    void ReadMail(int mailId, Done done = {});
+    // failed runs when the mail was not claimed (transport failure or a refusal).
+    void ReadMail(int mailId, Done done = {}, Done failed = {});
     void ReqMailState(Done done = {});
     void ReqGetMonthly(MonthlyDone done);
     void ReqGetMonthlyStatus(MonthlyDone done);

@@ -22,11 +22,12 @@ void ServerManager::ReqMail(Done done) {
          }));
 }
 
-void ServerManager::ReadMail(int mailId, Done done) {
+void ServerManager::ReadMail(int mailId, Done done, Done failed) {
     RequestText request;
     request.Add("uid", UID).Add("mailId", mailId).Add("imei", GameSetting::IMEI());
-    Send(request.Text(), "readMail",
-         [done = std::move(done)](const std::string& text) { ActionAnswers::OnReadMail(text, done); });
+    Send(request.Text(), "readMail", [done = std::move(done), failed = std::move(failed)](const std::string& text) {
+        if (!ActionAnswers::OnReadMail(text, done) && failed) failed();
+    });
 }
 
 void ServerManager::ReqMailState(Done done) {

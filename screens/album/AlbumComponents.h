@@ -1,0 +1,3 @@
+#pragma once
+// Registers the album's panels and cells by type name.
+void RegisterAlbumComponents();
