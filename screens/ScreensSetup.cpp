@@ -10,6 +10,7 @@
 #include "screens/frontyard/FrontYardComponents.h"
 #include "screens/frontyard/FrontYardHooks.h"
 #include "screens/frontyard/OutSidePanel.h"
+#include "screens/iap/IapComponents.h"
 #include "screens/resbar/ResBarComponents.h"
 #include "screens/resbar/ResToolPanel.h"
 #include "screens/story/StoryComponents.h"
@@ -19,6 +20,7 @@ void ScreensSetup::RegisterComponents() {
     RegisterCommonComponents();
     RegisterFrontYardComponents();
     RegisterResBarComponents();
+    RegisterIapComponents();
 }
 
 void ScreensSetup::InstallSubSystems() { InstallVoiceOverManager(); }
