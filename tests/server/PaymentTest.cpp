@@ -245,7 +245,9 @@ TEST_F(PaymentLimitTest, MinorsPayWithinTheLimitsOfTheirAge) {
         EXPECT_EQ(1, answer["status"]) << answer.dump();
         EXPECT_EQ(c.lastErrcode, answer["errcode"]) << answer.dump();
         // A refused host order is not made at all.
-        if (c.lastErrcode != 0) EXPECT_FALSE(Order(*client, c.products.back(), 1)["data"].contains("tran_id"));
+        if (c.lastErrcode != 0) {
+            EXPECT_FALSE(Order(*client, c.products.back(), 1)["data"].contains("tran_id"));
+        }
     }
 }
 
