@@ -3,6 +3,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/tables/DocModel.h"
 #include "engine/core/data/ComponentFields.h"
+#include "framework/localisation/AtlasManager.h"
 #include "framework/events/GameSystemEvents.h"
 #include "framework/log/Log.h"
 #include "framework/manager/UIMgr.h"
@@ -24,6 +25,10 @@ void BuyMonthlyPanel::OnShow(const UIDataPtr& data) {
     if (auto record = DataAs<BuyMonthlyPanelData>(data)) _Data = record;
     if (!_Data) _Data = std::make_shared<BuyMonthlyPanelData>();
     if (engine::Text* text = desc.Get()) text->SetText(DocModel::Instance().GetDocFastById(_Data->iapItem.price));
+    if (engine::Image* icon = item.Get()) {
+        AtlasManager* atlases = AtlasManager::Instance();
+        icon->SetSprite(atlases ? atlases->GetIconById(_Data->iapItem.icon) : nullptr);
+    }
 }
 
 void BuyMonthlyPanel::OnBuyClick() {

@@ -214,7 +214,9 @@ TEST_F(PurchaseFlowTest, AStorePurchaseWhoseCheckFailedIsReportedAgainAtTheNextS
     InitializeStore();
     auto* store = dynamic_cast<engine::host::TestStore*>(engine::host::PurchaseService::Current());
     ASSERT_NE(nullptr, store);
-    // The server is away while the receipt is checked.
+    // A verified adult goes to the store at once; the server is away while
+    // the receipt is checked.
+    Game().id_verify_state = 1;
     StopServer();
     dialogs_->purchases = {PurchaseChoice::Buy};
     Buy(1001);

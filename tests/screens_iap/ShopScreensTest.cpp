@@ -49,6 +49,14 @@ protected:
     }
     // Requests the server has served so far.
     std::size_t Requests() const { return storage_->RequestKeyIds().size(); }
+    // The mate's grants for wood in the player's ledger.
+    int MateGrants() const {
+        int grants = 0;
+        for (const server::LedgerRow& row : storage_->LoadLedger(uid_, 50)) {
+            grants += row.reason.rfind("watchAd 2", 0) == 0 ? 1 : 0;
+        }
+        return grants;
+    }
 };
 
 TEST_F(ShopScreensTest, TheShopListsTheProductsOfTheOpenSeasons) {
@@ -188,13 +196,12 @@ TEST_F(MateOfferTest, TheMateMovesInForHerPriceOnceEvenWhenTappedTwice) {
     BuyFetarrowPanel* panel = Open();
     ASSERT_NE(nullptr, panel);
     EXPECT_GT(panel->count->color().g, 0.5f);
-    const std::size_t before = Requests();
     panel->OnBuyClick();
     panel->OnBuyClick();
     EXPECT_TRUE(panel->isSending);
     Settle();
     app_->StepFrames(3);
-    EXPECT_EQ(before + 1, Requests());
+    EXPECT_EQ(1, MateGrants());
     EXPECT_EQ(kStartingWood, ServerWood());
     EXPECT_TRUE(storage_->LoadGameState(uid_)->matePresent);
     EXPECT_EQ(std::vector<std::string>{"wife"}, events_);

@@ -11,6 +11,7 @@
 #include "PurchaseTest.h"
 #include "core/game/GameManager.h"
 #include "core/game/systems/ResourcesSystem.h"
+#include "core/localisation/InstallFrameworkHooks.h"
 #include "core/settings/GameInnerSetting.h"
 #include "engine/core/object/ObjectOps.h"
 #include "engine/core/object/Transform.h"
@@ -48,6 +49,7 @@ protected:
         if (!session_) GTEST_SKIP() << "SDL cannot start even its dummy video driver: " << error;
         ScreensSetup::RegisterComponents();
         PurchaseTest::SetUp();
+        InstallFrameworkHooks();
         engine::SdlWindowOptions options;
         options.width = 750;
         options.height = 1334;

@@ -264,3 +264,40 @@ TEST_F(PaymentTest, WithoutKeysNothingIsGranted) {
 
 }  // namespace
 }  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST(PaymentSettingsTest, TheKeysAndLimitsAreReadAndTheirMistakesNamed) {
+    const std::string base = R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","payments":)";
+    const server::SettingsResult good = server::ParseSettings(
+        base + R"({"storeKey":"0123456789abcdef0","minimumAge":10,"bands":[{"fromAge":10,"singleCents":1,"monthlyCents":2}],"itemPack":[{"itemid":7,"num":3}]}})",
+        "/srv");
+    ASSERT_TRUE(good.settings) << good.error;
+    const server::PaymentSettings& p = good.settings->payments;
+    EXPECT_EQ("0123456789abcdef0", p.storeKey);
+    EXPECT_EQ("", p.providerKey);
+    EXPECT_EQ(10, p.minimumAge);
+    ASSERT_EQ(1u, p.bands.size());
+    EXPECT_EQ(2, p.bands[0].monthlyCents);
+    ASSERT_EQ(1u, p.itemPack.size());
+    EXPECT_EQ(7, p.itemPack[0].itemid);
+
+    const std::vector<std::pair<std::string, std::string>> mistakes{
+        {R"({"storeKey":"short"})", "payments.storeKey"},
+        {R"({"providerKey":5})", "payments.providerKey"},
+        {R"({"storekey":"0123456789abcdef0"})", "payments.storekey"},
+        {R"({"bands":[{"fromAge":16,"singleCents":1,"monthlyCents":2},{"fromAge":8,"singleCents":1,"monthlyCents":2}]})",
+         "payments.bands"},
+        {R"({"itemPack":[{"itemid":7,"num":0}]})", "payments.itemPack"},
+        {R"({"minimumAge":-1})", "payments.minimumAge"},
+    };
+    for (const auto& [payments, mentions] : mistakes) {
+        const server::SettingsResult bad = server::ParseSettings(base + payments + "}", "/srv");
+        EXPECT_FALSE(bad.settings) << payments;
+        EXPECT_NE(std::string::npos, bad.error.find(mentions)) << payments << " -> " << bad.error;
+    }
+}
+
+}  // namespace
+}  // namespace servertest
