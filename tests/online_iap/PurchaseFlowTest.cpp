@@ -8,6 +8,7 @@
 #include "core/records/GameSaveUtil.h"
 #include "core/tables/ConstDataModel.h"
 #include "framework/message/MessageTips.h"
+#include "engine/base/LogSink.h"
 #include "engine/host/PurchaseService.h"
 #include "engine/host/TestStore.h"
 #include "framework/manager/UIMgr.h"
@@ -85,6 +86,7 @@ protected:
 class StorePurchaseTest : public PurchaseFlowTest, public ::testing::WithParamInterface<ProductCase> {};
 
 TEST_P(StorePurchaseTest, TheStoresReceiptGrantsTheProductOnce) {
+    engine::LogCapture log;
     const ProductCase& c = GetParam();
     UseChannel(kAppStore);
     InitializeStore();
@@ -97,6 +99,7 @@ TEST_P(StorePurchaseTest, TheStoresReceiptGrantsTheProductOnce) {
     auto* store = dynamic_cast<engine::host::TestStore*>(engine::host::PurchaseService::Current());
     ASSERT_NE(nullptr, store);
     EXPECT_FALSE(store->IsPending(Product(c.innerId).pay_addr)) << "confirmed once the server granted it";
+    EXPECT_FALSE(log.Contains("Signature")) << "the receipt is never logged";
 }
 
 class HostPaymentTest : public PurchaseFlowTest, public ::testing::WithParamInterface<ProductCase> {};
@@ -118,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(EveryProduct, StorePurchaseTest, ::testing::ValuesIn(Pr
 INSTANTIATE_TEST_SUITE_P(EveryProduct, HostPaymentTest, ::testing::ValuesIn(Products()));
 
 TEST_F(PurchaseFlowTest, TheChoiceOfPayMethodOrdersWithAlipayOrWechat) {
+    engine::LogCapture log;
     UseChannel(0);
     for (const int method : {0, 1}) {
         SCOPED_TRACE(method);
@@ -137,6 +141,10 @@ TEST_F(PurchaseFlowTest, TheChoiceOfPayMethodOrdersWithAlipayOrWechat) {
     EXPECT_EQ(kStartingWood + 120, ServerWood());
     EXPECT_EQ((std::vector<std::string>{"1001", "1001"}), events_);
     EXPECT_FALSE(OverlayShown());
+    // The orders pay: neither they nor the provider's signed notices are logged.
+    EXPECT_FALSE(log.Contains("order_info"));
+    EXPECT_FALSE(log.Contains("out_trade_no"));
+    EXPECT_FALSE(log.Contains("signature"));
 }
 
 TEST_F(PurchaseFlowTest, CancelledAndFailedPurchasesGrantNothingAndSaySoOnce) {
@@ -231,6 +239,32 @@ TEST_F(PurchaseFlowTest, AStorePurchaseWhoseCheckFailedIsReportedAgainAtTheNextS
     EXPECT_FALSE(store->IsPending("woodcarver.wood.small"));
     EXPECT_EQ(kStartingWood + 60, ServerWood());
     EXPECT_EQ((std::vector<std::string>{"1001"}), events_);
+}
+
+TEST_F(PurchaseFlowTest, AStorePurchaseWhoseCheckTimesOutIsGrantedOnceWhenTheAnswerComes) {
+    UseChannel(kAppStore);
+    InitializeStore();
+    Game().id_verify_state = 1;
+    auto* store = dynamic_cast<engine::host::TestStore*>(engine::host::PurchaseService::Current());
+    ASSERT_NE(nullptr, store);
+    storage_->HoldNextRequest();
+    dialogs_->purchases = {PurchaseChoice::Buy};
+    PurchaseRouting::Buy(Product(1001));
+    app_->StepFrames(3);
+    EXPECT_TRUE(OverlayShown());
+    // The overlay gives up after its 30 seconds; nothing is granted meanwhile.
+    app_->StepFrames(31 * 30);
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_TRUE(store->IsPending("woodcarver.wood.small"));
+    EXPECT_EQ(kStartingWood, Wood());
+    EXPECT_TRUE(events_.empty());
+    storage_->ReleaseRequest();
+    Settle();
+    app_->StepFrames(3);
+    EXPECT_EQ(kStartingWood + 60, Wood());
+    EXPECT_EQ(kStartingWood + 60, ServerWood());
+    EXPECT_EQ((std::vector<std::string>{"1001"}), events_);
+    EXPECT_FALSE(store->IsPending("woodcarver.wood.small"));
 }
 
 TEST_F(PurchaseFlowTest, TheStoreThatIsNotReadySaysSo) {

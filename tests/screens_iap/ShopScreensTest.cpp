@@ -233,5 +233,21 @@ TEST_F(MateOfferTest, AFailedRequestCanBeTriedAgain) {
     EXPECT_EQ(std::vector<std::string>{"wife"}, events_);
 }
 
+TEST_F(MateOfferTest, ARequestThatTimesOutCanBeTriedAgain) {
+    GiveWood(Price());
+    BuyFetarrowPanel* panel = Open();
+    ASSERT_NE(nullptr, panel);
+    storage_->HoldNextRequest();
+    panel->OnBuyClick();
+    EXPECT_TRUE(panel->isSending);
+    app_->StepFrames(31 * 30);
+    EXPECT_FALSE(panel->isSending) << "the overlay's time-out frees the button";
+    storage_->ReleaseRequest();
+    Settle();
+    app_->StepFrames(3);
+    // The late answer still grants her, once.
+    EXPECT_EQ(1, MateGrants());
+}
+
 }  // namespace
 }  // namespace iaptest
