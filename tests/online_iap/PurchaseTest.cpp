@@ -95,7 +95,10 @@ std::string PurchaseTest::BoxText() const {
     return MessageBox::IsShow() && box->Current() ? box->Current()->mContentTxt : std::string();
 }
 
-void PurchaseTest::CloseBox() { UIMgr::ClosePanel<MessageBox>(); }
+void PurchaseTest::CloseBox() {
+    UIMgr::ClosePanel<MessageBox>();
+    app_->StepFrames(2);
+}
 
 std::vector<std::string> PurchaseTest::Toasts() const {
     std::vector<std::string> shown;
