@@ -82,9 +82,10 @@ void MyCard(const std::string& argument) {
 }  // namespace
 
 void Handle(const std::string& message, const std::string& argument) {
-    Log::I(message + " " + (message == "PayCompleted" || message == "AlipayOrderPaySuccessCB"
-                                ? "(" + std::to_string(argument.size()) + " bytes)"
-                                : argument));
+    // Result codes are logged; results and transaction ids only by their size.
+    constexpr std::size_t kLongestCode = 3;
+    Log::I(message + " " + (argument.size() <= kLongestCode ? argument
+                                                           : "(" + std::to_string(argument.size()) + " bytes)"));
     const std::string& code = argument;
     if (message == "AlipayOrderPaySuccessCB") {
         Alipay(argument);
