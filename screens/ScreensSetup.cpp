@@ -17,6 +17,7 @@
 #include "screens/house/HouseComponents.h"
 #include "screens/house/HouseHooks.h"
 #include "screens/house/MainPanel.h"
+#include "screens/iap/IapComponents.h"
 #include "screens/mail/MailComponents.h"
 #include "screens/mail/MailDetailPanel.h"
 #include "screens/resbar/ResBarComponents.h"
@@ -37,6 +38,7 @@ void ScreensSetup::RegisterComponents() {
     RegisterBagComponents();
     RegisterBackyardComponents();
     RegisterShopComponents();
+    RegisterIapComponents();
     // Last: the gift-code reward cell stands in for the bag's cell only when
     // the bag has not registered its own.
     RegisterSettingsComponents();

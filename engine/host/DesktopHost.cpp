@@ -5,6 +5,7 @@
 #include "engine/base/LogSink.h"
 #include "engine/host/HostMessages.h"
 #include "engine/host/LocalNotifications.h"
+#include "engine/host/PaymentNotice.h"
 #include "engine/io/UrlOpener.h"
 #include "engine/net/HttpClient.h"
 
@@ -39,14 +40,12 @@ std::string TextField(const nlohmann::json& object, const char* key) {
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-std::string FieldOf(const std::string& jsonText, const char* key) {
-    return TextField(nlohmann::json::parse(jsonText, nullptr, false), key);
-}
 
-// What each payment method's host answers, paid or cancelled.
+// What each payment method's host answers, cancelled or failed.
 struct PayAnswer {
     const char* message;
     const char* cancelled;  // argument when the player cancels
+    const char* failed;     // argument when the payment fails
 };
 
 enum PayMethod {
@@ -54,16 +53,18 @@ enum PayMethod {
     kBilibiliPay = 8, kMeizuPay = 9, kUCPay = 13,
 };
 
+constexpr long kNoticeTimeoutSeconds = 30;
+
 std::optional<PayAnswer> PayAnswerOf(int method) {
     switch (method) {
-        case kWechatPay: return PayAnswer{"WechatOrderPayCB", "-2"};
-        case kHuaWeiPay: return PayAnswer{"HuaweiOrderPayCB", "-1"};
-        case kOPPOPay: return PayAnswer{"OPPOOrderPayCB", "-1"};
-        case kVIVOPay: return PayAnswer{"VIVOOrderPayCB", "-1"};
-        case kXiaoMiPay: return PayAnswer{"XiaomiOrderPayCB", "-1"};
-        case kBilibiliPay: return PayAnswer{"BilibiliOrderPayCB", "-1"};
-        case kMeizuPay: return PayAnswer{"MeizuOrderPayCB", "-1"};
-        case kUCPay: return PayAnswer{"UCOrderPayCB", "-1"};
+        case kWechatPay: return PayAnswer{"WechatOrderPayCB", "-2", "-1"};
+        case kHuaWeiPay: return PayAnswer{"HuaweiOrderPayCB", "-1", "-2"};
+        case kOPPOPay: return PayAnswer{"OPPOOrderPayCB", "-1", "-2"};
+        case kVIVOPay: return PayAnswer{"VIVOOrderPayCB", "-1", "-2"};
+        case kXiaoMiPay: return PayAnswer{"XiaomiOrderPayCB", "-1", "-2"};
+        case kBilibiliPay: return PayAnswer{"BilibiliOrderPayCB", "-1", "-2"};
+        case kMeizuPay: return PayAnswer{"MeizuOrderPayCB", "-1", "-2"};
+        case kUCPay: return PayAnswer{"UCOrderPayCB", "-1", "-2"};
         default: return std::nullopt;
     }
 }
@@ -247,42 +248,92 @@ void DesktopHost::Pay(int method, const std::string& order) {
         Log("a payment is already open");
         return;
     }
-    const bool alipay = method == kAlipay;
     const std::optional<PayAnswer> answer = PayAnswerOf(method);
-    if (!alipay && !answer) {
+    if (method != kAlipay && !answer) {
         LogSink::Write(LogSeverity::Warning, "[DesktopHost] no payment of method " + std::to_string(method));
         Send("PayCancel");
         return;
     }
     paying_ = true;
+    const std::optional<PaymentOrderText> read = ReadPaymentOrder(order);
+    const PaymentOrderText paid = read.value_or(PaymentOrderText{});
     std::weak_ptr<bool> alive = alive_;
-    wiring_.dialogs->AskPayment(method, [this, alive, method, alipay, answer, order](bool paid) {
+    wiring_.dialogs->AskPurchase(method, paid.productId, [this, alive, method, paid](PurchaseChoice choice) {
         if (alive.expired()) return;
-        paying_ = false;
-        Log(std::string("payment ") + (paid ? "made" : "cancelled") + ", method " + std::to_string(method));
-        if (alipay) {
-            if (!paid) {
-                Send("AlipayOrderPayFailCB");
-                return;
-            }
-            std::string tradeNo = FieldOf(order, "out_trade_no");
-            if (tradeNo.empty()) tradeNo = FieldOf(order, "tran_id");
-            nlohmann::json result;
-            result["alipay_trade_app_pay_response"] = {{"code", "10000"}, {"msg", "Success"}, {"out_trade_no", tradeNo}};
-            result["sign"] = "";
-            result["sign_type"] = "";
-            Send("AlipayOrderPaySuccessCB", result.dump());
+        Log(std::string("payment ") +
+            (choice == PurchaseChoice::Buy ? "made" : choice == PurchaseChoice::Cancel ? "cancelled" : "failed") +
+            ", method " + std::to_string(method));
+        if (choice != PurchaseChoice::Buy) {
+            paying_ = false;
+            SendPayResult(method, choice, paid.tranId);
             return;
         }
-        const bool byTransaction = method == kHuaWeiPay || method == kBilibiliPay;
-        if (!paid) {
-            Send(answer->message, answer->cancelled);
-        } else if (byTransaction) {
-            Send(answer->message, FieldOf(order, "tran_id"));
-        } else {
-            Send(answer->message, "0");
-        }
+        NotifyPayment(method, paid);
     });
+}
+
+void DesktopHost::NotifyPayment(int method, const PaymentOrderText& paid) {
+    if (settings_.providerKey.empty()) {
+        // Nothing tells the game server: its payment query will find the order unpaid.
+        LogSink::Write(LogSeverity::Warning, "[DesktopHost] no providerKey: the game server is not told of the payment");
+        paying_ = false;
+        SendPayResult(method, PurchaseChoice::Buy, paid.tranId);
+        return;
+    }
+    const std::string address = wiring_.serverAddress ? wiring_.serverAddress() + "payNotice" : std::string();
+    if (paid.tranId.empty() || !IsWebAddress(address)) {
+        LogSink::Write(LogSeverity::Error, "[DesktopHost] the payment has no order or no server to confirm it to");
+        paying_ = false;
+        SendPayResult(method, PurchaseChoice::Fail, paid.tranId);
+        return;
+    }
+    const std::string body = SignedPaymentNotice(settings_.providerKey, paid, method);
+    HttpRequest http;
+    http.method = HttpMethod::Post;
+    http.url = address;
+    http.headers = {{"Content-Type", "application/json"}};
+    http.body.assign(body.begin(), body.end());
+    http.timeoutSeconds = kNoticeTimeoutSeconds;
+    std::weak_ptr<bool> alive = alive_;
+    noticeExchange_ = HttpClient::Instance().Send(std::move(http), [this, alive, method, paid](HttpExchange& exchange) {
+        if (alive.expired()) return;
+        paying_ = false;
+        noticeExchange_.reset();
+        const bool taken = !exchange.IsNetworkError() && exchange.ResponseCode() == 200;
+        if (!taken) {
+            LogSink::Write(LogSeverity::Warning,
+                           "[DesktopHost] the game server refused the payment notice: " +
+                               (exchange.IsNetworkError() ? exchange.Error()
+                                                          : "HTTP " + std::to_string(exchange.ResponseCode())));
+        }
+        SendPayResult(method, taken ? PurchaseChoice::Buy : PurchaseChoice::Fail, paid.tranId);
+    });
+}
+
+void DesktopHost::SendPayResult(int method, PurchaseChoice choice, const std::string& tranId) {
+    if (method == kAlipay) {
+        if (choice != PurchaseChoice::Buy) {
+            Send("AlipayOrderPayFailCB");
+            return;
+        }
+        nlohmann::json result;
+        result["alipay_trade_app_pay_response"] = {{"code", "10000"}, {"msg", "Success"}, {"out_trade_no", tranId}};
+        result["sign"] = "";
+        result["sign_type"] = "";
+        Send("AlipayOrderPaySuccessCB", result.dump());
+        return;
+    }
+    const std::optional<PayAnswer> answer = PayAnswerOf(method);
+    if (!answer) return;
+    if (choice == PurchaseChoice::Cancel) {
+        Send(answer->message, answer->cancelled);
+    } else if (choice == PurchaseChoice::Fail) {
+        Send(answer->message, answer->failed);
+    } else if (method == kHuaWeiPay || method == kBilibiliPay) {
+        Send(answer->message, tranId);
+    } else {
+        Send(answer->message, "0");
+    }
 }
 
 }  // namespace engine::host

@@ -9,7 +9,9 @@
 // - "showAd" shows the placeholder advertisement: OpenAdCallback, then
 //   CloseAdCallback and ShowAdCallbackSuccess (watched) or
 //   ShowAdCallbackFailed (closed early);
-// - "pay" shows the payment sheet and answers with the method's result message;
+// - "pay" shows the payment sheet (pay, cancel, fail); a payment is confirmed
+//   to the game server with the test payment provider's signed notice
+//   ("payNotice"), then answered with the method's result message;
 // - the forum and support pages open in the browser (http and https only);
 // - toasts go to the game's toast queue; "Exit" leaves the quit box to the game.
 #include <functional>
@@ -19,6 +21,7 @@
 #include "engine/host/DesktopHostSettings.h"
 #include "engine/host/HostActivity.h"
 #include "engine/host/HostDialogs.h"
+#include "engine/host/PaymentNotice.h"
 #include "engine/net/HttpExchange.h"
 
 namespace engine::host {
@@ -53,6 +56,9 @@ private:
     void RequestToken(int loginType, const SignInCredentials& credentials);
     void ShowAd();
     void Pay(int method, const std::string& order);
+    // The test payment provider's signed notice to the game server.
+    void NotifyPayment(int method, const PaymentOrderText& paid);
+    void SendPayResult(int method, PurchaseChoice choice, const std::string& tranId);
     void OpenPage(const std::string& address, const char* what);
     bool NotificationsAllowed() const;
 
@@ -64,6 +70,7 @@ private:
     bool paying_ = false;
     // The identity provider's answer under way; dropping it would abort it.
     HttpExchangePtr tokenExchange_;
+    HttpExchangePtr noticeExchange_;
     // Answers that arrive after the host is gone go nowhere.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -24,6 +24,13 @@ struct DesktopHostSettings {
     // Whether the host lets the game notify: "auto" (a desktop notification
     // service runs), "yes" or "no".
     std::string notifications = "auto";
+    // The test store signs its receipts with storeKey, the test payment
+    // provider its notices to the game server with providerKey; each must be
+    // the game server's key of the same name. Empty: the store does not open,
+    // and payments are answered without telling the server (which then
+    // grants nothing).
+    std::string storeKey;
+    std::string providerKey;
 };
 
 // The settings file's values over the defaults; defaults when it is missing
@@ -31,6 +38,6 @@ struct DesktopHostSettings {
 DesktopHostSettings LoadDesktopHostSettings();
 
 ENGINE_JSON_RECORD(DesktopHostSettings, channel, statusBarHeight, identityAddress, forumAddress,
-                   supportAddress, feedbackRedPoint, adReady, adSeconds, notifications)
+                   supportAddress, feedbackRedPoint, adReady, adSeconds, notifications, storeKey, providerKey)
 
 }  // namespace engine::host

@@ -151,4 +151,36 @@ void HostPayView::Answer(bool paid) {
 
 void HostPayView::OnDestroy() { Answer(false); }
 
+void HostPurchaseView::Setup(int payMethod, const std::string& productId, int language,
+                             std::function<void(PurchaseChoice)> done) {
+    done_ = std::move(done);
+    const bool store = payMethod == kStorePurchase;
+    SetLabel(*this, "Box/Title",
+             store ? HostTextOf(HostText::StoreTitle, language, productId)
+                   : HostTextOf(HostText::PayTitle, language, PayMethodName(payMethod, language)));
+    SetLabel(*this, "Box/Product", store ? std::string() : productId);
+    SetLabel(*this, "Box/Body", HostTextOf(store ? HostText::StoreBody : HostText::PayBody, language));
+    SetLabel(*this, "Box/BuyBtn/Text", HostTextOf(store ? HostText::BuyButton : HostText::PayButton, language));
+    SetLabel(*this, "Box/CancelBtn/Text", HostTextOf(HostText::Cancel, language));
+    SetLabel(*this, "Box/FailBtn/Text", HostTextOf(HostText::FailButton, language));
+    Ref<HostPurchaseView> self(this);
+    const std::pair<const char*, PurchaseChoice> buttons[] = {
+        {"Box/BuyBtn", PurchaseChoice::Buy}, {"Box/CancelBtn", PurchaseChoice::Cancel}, {"Box/FailBtn", PurchaseChoice::Fail}};
+    for (const auto& [path, choice] : buttons) {
+        OnClick(*this, path, [self, choice = choice] {
+            if (HostPurchaseView* view = self.Get()) view->Answer(choice);
+        });
+    }
+}
+
+void HostPurchaseView::Answer(PurchaseChoice choice) {
+    if (!done_) return;
+    auto done = std::move(done_);
+    done_ = nullptr;
+    Close(*this);
+    done(choice);
+}
+
+void HostPurchaseView::OnDestroy() { Answer(PurchaseChoice::Cancel); }
+
 }  // namespace engine::host

@@ -3,6 +3,7 @@
 // when it opens.
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
@@ -65,6 +66,18 @@ protected:
 private:
     void Answer(bool paid);
     std::function<void(bool)> done_;
+};
+
+class HostPurchaseView : public Component {
+public:
+    void Setup(int payMethod, const std::string& productId, int language, std::function<void(PurchaseChoice)> done);
+    void Answer(PurchaseChoice choice);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    std::function<void(PurchaseChoice)> done_;
 };
 
 }  // namespace engine::host

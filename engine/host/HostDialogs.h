@@ -16,6 +16,13 @@ struct SignInCredentials {
     std::string password;
 };
 
+// The test store's and the test payment provider's sheet: the player buys,
+// cancels, or makes the purchase fail as a declined payment would.
+enum class PurchaseChoice { Buy, Cancel, Fail };
+
+// The pay method of a store purchase's sheet.
+inline constexpr int kStorePurchase = -1;
+
 class HostDialogs {
 public:
     virtual ~HostDialogs() = default;
@@ -27,6 +34,9 @@ public:
     virtual void ShowAdvertisement(float seconds, std::function<void()> opened, std::function<void(bool)> done) = 0;
     // done with true when the player pays, false when they cancel.
     virtual void AskPayment(int payMethod, std::function<void(bool)> done) = 0;
+    // The sheet of a purchase: at the store (kStorePurchase) or with a
+    // payment method; the product is the store product id.
+    virtual void AskPurchase(int payMethod, const std::string& productId, std::function<void(PurchaseChoice)> done) = 0;
 };
 
 // Answers in the order queued; a request with nothing queued is cancelled
@@ -36,7 +46,13 @@ public:
     void AskSignIn(int loginType, std::function<void(std::optional<SignInCredentials>)> done) override;
     void ShowAdvertisement(float seconds, std::function<void()> opened, std::function<void(bool)> done) override;
     void AskPayment(int payMethod, std::function<void(bool)> done) override;
+    void AskPurchase(int payMethod, const std::string& productId, std::function<void(PurchaseChoice)> done) override;
 
+    // Purchases with nothing queued are cancelled.
+    std::deque<PurchaseChoice> purchases;
+    int purchasesAsked = 0;
+    int lastPurchaseMethod = 0;
+    std::string lastPurchaseProduct;
     std::deque<std::optional<SignInCredentials>> signIns;
     std::deque<bool> advertisements;  // watched to the end?
     std::deque<bool> payments;

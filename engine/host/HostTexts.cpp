@@ -11,7 +11,7 @@ struct Row {
     std::string_view en, cn, hk;
 };
 
-constexpr std::array<Row, 16> kRows{{
+constexpr std::array<Row, 20> kRows{{
     {HostText::SignInTitle, "Sign in with {0}", "使用{0}登录", "使用{0}登入"},
     {HostText::SignInHint, "The game server vouches for this name: the same name and password always sign in the same player.",
      "游戏服务器为此名称担保：相同的名称和密码总是登录同一位玩家。", "遊戲伺服器為此名稱擔保：相同的名稱和密碼總是登入同一位玩家。"},
@@ -32,6 +32,11 @@ constexpr std::array<Row, 16> kRows{{
      "桌面版的測試支付：\n不會扣款。"},
     {HostText::PayButton, "Pay", "支付", "支付"},
     {HostText::ChannelAccount, "{0} account", "{0}账号", "{0}帳號"},
+    {HostText::StoreTitle, "Test store: {0}", "测试商店：{0}", "測試商店：{0}"},
+    {HostText::StoreBody, "A test purchase of the desktop:\nno money is charged.", "桌面版的测试购买：\n不会扣款。",
+     "桌面版的測試購買：\n不會扣款。"},
+    {HostText::BuyButton, "Buy", "购买", "購買"},
+    {HostText::FailButton, "Fail", "失败", "失敗"},
 }};
 
 constexpr std::array<std::string_view, 22> kLoginNames{

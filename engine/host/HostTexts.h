@@ -23,6 +23,10 @@ enum class HostText {
     PayBody,
     PayButton,
     ChannelAccount,  // "{0}": the channel's name
+    StoreTitle,      // "{0}": the store product id
+    StoreBody,
+    BuyButton,
+    FailButton,
 };
 
 std::string HostTextOf(HostText text, int language);

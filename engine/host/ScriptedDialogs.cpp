@@ -34,4 +34,17 @@ void ScriptedDialogs::AskPayment(int, std::function<void(bool)> done) {
     done(paid);
 }
 
+void ScriptedDialogs::AskPurchase(int payMethod, const std::string& productId,
+                                  std::function<void(PurchaseChoice)> done) {
+    ++purchasesAsked;
+    lastPurchaseMethod = payMethod;
+    lastPurchaseProduct = productId;
+    PurchaseChoice choice = PurchaseChoice::Cancel;
+    if (!purchases.empty()) {
+        choice = purchases.front();
+        purchases.pop_front();
+    }
+    done(choice);
+}
+
 }  // namespace engine::host

@@ -69,4 +69,14 @@ void UiHostDialogs::AskPayment(int payMethod, std::function<void(bool)> done) {
     dialog->AddComponent<HostPayView>()->Setup(payMethod, Language(), std::move(done));
 }
 
+void UiHostDialogs::AskPurchase(int payMethod, const std::string& productId,
+                                std::function<void(PurchaseChoice)> done) {
+    GameObject* dialog = Open("Host/HostPurchaseSheet");
+    if (!dialog) {
+        done(PurchaseChoice::Cancel);
+        return;
+    }
+    dialog->AddComponent<HostPurchaseView>()->Setup(payMethod, productId, Language(), std::move(done));
+}
+
 }  // namespace engine::host

@@ -25,6 +25,7 @@ public:
     void AskSignIn(int loginType, std::function<void(std::optional<SignInCredentials>)> done) override;
     void ShowAdvertisement(float seconds, std::function<void()> opened, std::function<void(bool)> done) override;
     void AskPayment(int payMethod, std::function<void(bool)> done) override;
+    void AskPurchase(int payMethod, const std::string& productId, std::function<void(PurchaseChoice)> done) override;
 
     // The dialog on screen, for tests and screenshots; null when none.
     GameObject* Showing() const { return showing_.Get(); }

@@ -22,6 +22,7 @@
 #include "online/boot/LoginReport.h"
 #include "online/boot/UIRoot.h"
 #include "online/bridge/AndroidController.h"
+#include "online/iap/IAPManager.h"
 #include "online/server/ServerManager.h"
 
 namespace {
@@ -120,8 +121,11 @@ void UIRoot::ReqAllData(int newplayer, const std::string& openId) {
             again->ReqTime();
             again->ReqGetTarrowState();
         }
-        // The store's set-up on channels 0, 1 and 3 belongs to the purchases,
-        // which are not part of this build yet.
+        const GameSetting* setting = GameSetting::Instance();
+        const int channel = setting ? setting->channelType : 0;
+        if (channel == 0 || channel == 1 || channel == 3) {
+            if (IAPManager* store = IAPManager::instance()) store->InitializePurchasing();
+        }
     }));
 }
 

@@ -165,7 +165,8 @@ void AndroidController::ReqPayOrder(int payMethod, const std::string& productId)
 }
 
 void AndroidController::OnPayOrder(int payMethod, const std::string& tranId, const std::string& order) {
-    engine::LogSink::Write(engine::LogSeverity::Error, tranId + " \r\n " + order);
+    // The order text is what pays: neither it nor the whole transaction id is logged.
+    Info("OnPayOrder " + tranId.substr(0, 8) + "... \r\n order of " + std::to_string(order.size()) + " bytes");
     engine::host::HostActivity* host = Activity("pay");
     if (!host) return;
     tran_id_temp = tranId;

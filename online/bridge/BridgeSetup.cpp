@@ -6,6 +6,7 @@
 #include "engine/core/data/ComponentRegistry.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostMessages.h"
+#include "engine/host/TestStore.h"
 #include "engine/host/UiHostDialogs.h"
 #include "framework/hooks/FrameworkHooks.h"
 #include "framework/message/MessageTips.h"
@@ -13,6 +14,7 @@
 #include "online/bridge/AndroidController.h"
 #include "online/bridge/ChannelType.h"
 #include "online/bridge/NotificationMgr.h"
+#include "online/iap/IapSetup.h"
 #include "online/webview/WebViewPanel.h"
 
 void InstallBridgeHooks() {
@@ -20,6 +22,7 @@ void InstallBridgeHooks() {
     engine::ComponentRegistry::Register<AdManager>("AdManager");
     engine::ComponentRegistry::Register<NotificationMgr>("NotificationMgr");
     engine::ComponentRegistry::Register<WebViewPanel>("WebViewPanel");
+    InstallIapHooks();
 
     PlatformHooks::getChannel = [] {
         AndroidController* bridge = AndroidController::instance();
@@ -68,8 +71,10 @@ void InstallDesktopHost(std::shared_ptr<engine::host::HostDialogs> dialogs) {
         const GameSetting* setting = GameSetting::Instance();
         return setting ? setting->HOST : std::string();
     };
+    engine::host::DesktopHostSettings settings = engine::host::LoadDesktopHostSettings();
+    engine::host::PurchaseService::Install(std::make_shared<engine::host::TestStore>(settings.storeKey, wiring.dialogs));
     engine::host::HostMessages::Install(
-        std::make_shared<engine::host::DesktopHost>(engine::host::LoadDesktopHostSettings(), std::move(wiring)));
+        std::make_shared<engine::host::DesktopHost>(std::move(settings), std::move(wiring)));
 }
 
 void InstallDesktopHost() {

@@ -126,6 +126,16 @@ public:
     void ReqGetMonthlyStatus(MonthlyDone done);
     void ReqCDKey(const std::string& code, CDKeyDone done);
 
+    // Purchases (online/server/ServerManagerIap.cpp). None opens the waiting
+    // overlay: the purchase flows open it themselves. The completions of the
+    // receipt check and the payment query get the product's inner id.
+    using OrderDone = std::function<void(const std::string& tranId, const std::string& order)>;
+    // settled: the server had granted this receipt before.
+    void ReqVerifyReceipt(int payType, const std::string& productId, const std::string& receipt,
+                          std::function<void(int innerId)> done, std::function<void()> settled = {});
+    void ReqOrder(int payMethod, const std::string& productId, OrderDone done);
+    void ReqQueryPay(const std::string& tranId, std::function<void(int innerId)> done);
+
     // Starts SendAndRecv on this component.
     void Send(std::string request, std::string endpoint, TextCallback callback);
 

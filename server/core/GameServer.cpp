@@ -11,6 +11,7 @@
 #include "server/core/HttpServer.h"
 #include "server/identity/IdentityRoute.h"
 #include "server/identity/IdentitySecretFile.h"
+#include "server/payments/PaymentRoutes.h"
 #include "server/realname/RealNameRoutes.h"
 #include "server/rules/GameRoutes.h"
 #include "server/save/SaveRoutes.h"
@@ -106,6 +107,7 @@ struct GameServer::Impl {
         if (request.path == "/identityToken") {
             return identity::IssueIdentityToken(identity::IdentityTokens(settings.identitySecret), request.body);
         }
+        if (request.path == "/payNotice") return AcceptPaymentNotice(context, request.body);
         if (settings.benchEcho && request.path == "/echo") {
             return {200, std::move(request.body), "application/octet-stream"};
         }

@@ -174,6 +174,10 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
         std::string error = ParseRuleSettings(*rules, baseDir, s.rules);
         if (!error.empty()) return {std::nullopt, error};
     }
+    if (const json* payments = r.Object("payments")) {
+        std::string error = ParsePaymentSettings(*payments, s.payments);
+        if (!error.empty()) return {std::nullopt, error};
+    }
     r.RefuseUnknownKeys();
     if (!r.Error().empty()) return {std::nullopt, r.Error()};
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/payments/PaymentSettings.h"
 #include "server/rules/RuleSettings.h"
 
 namespace server {
@@ -68,6 +69,7 @@ struct ServerSettings {
     std::vector<std::pair<std::string, std::string>> switches;
     PlayTimeSettings playTime;
     RuleSettings rules;
+    PaymentSettings payments;
 };
 
 struct SettingsResult {

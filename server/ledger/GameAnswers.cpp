@@ -32,6 +32,8 @@ nlohmann::ordered_json RefuseChange(std::string_view endpoint, ChangeOutcome out
             return RefuseAction(endpoint, kMailNotClaimable, "mail claimed already or no longer valid");
         case ChangeOutcome::AlreadySold:
             return RefuseAction(endpoint, kNotOnOffer, "goods sold already");
+        case ChangeOutcome::AlreadyGranted:
+            return RefuseAction(endpoint, kAlreadyGranted, "purchase granted already");
         case ChangeOutcome::CodeUsedUp:
         case ChangeOutcome::CodeAlreadyUsed:
         case ChangeOutcome::Applied:

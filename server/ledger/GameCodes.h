@@ -18,6 +18,12 @@ enum GameCode : int {
     kAlreadyHasMate = 1107,
     // Wood or an item count would leave the 32-bit range.
     kTooMuch = 1108,
+    // A receipt or an order whose purchase was granted before.
+    kAlreadyGranted = 1109,
+    // An order whose provider has not confirmed the payment.
+    kNotPaid = 1110,
+    // A receipt the store did not sign, or one for another product.
+    kBadReceipt = 1111,
 };
 
 // "status" of a gift-code answer.

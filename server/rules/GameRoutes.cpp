@@ -7,6 +7,7 @@
 #include "server/mails/MailRoutes.h"
 #include "server/mate/MateRoutes.h"
 #include "server/merchant/MerchantRoutes.h"
+#include "server/payments/PaymentRoutes.h"
 #include "server/wood/WoodRoutes.h"
 
 namespace server {
@@ -15,7 +16,8 @@ EnvelopeRoutes GameRoutes(ServerContext& context) {
     const auto rules = std::make_shared<GameRules>(context);
     EnvelopeRoutes routes;
     for (EnvelopeRoutes part : {WoodRoutes(rules), CarvingRoutes(rules), MerchantRoutes(rules), AdRoutes(rules),
-                                MateRoutes(rules), MailRoutes(rules), CardRoutes(rules), CodeRoutes(rules)}) {
+                                MateRoutes(rules), MailRoutes(rules), CardRoutes(rules), CodeRoutes(rules),
+                                PaymentRoutes(rules)}) {
         for (EnvelopeRoute& route : part) routes.push_back(std::move(route));
     }
     return routes;

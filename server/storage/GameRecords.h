@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "server/storage/PaymentRecords.h"
 #include "server/storage/StorageRecords.h"
 
 namespace server {
@@ -83,6 +84,8 @@ struct GameChange {
     std::optional<std::int64_t> claimMail;
     std::optional<std::string> useCode;
     std::optional<SoldGoods> sold;
+    // A purchase granted by this change; refused when it was granted before.
+    std::optional<PurchaseClaim> purchase;
 };
 
 enum class ChangeOutcome {
@@ -95,6 +98,7 @@ enum class ChangeOutcome {
     CodeUsedUp,
     CodeAlreadyUsed,
     AlreadySold,
+    AlreadyGranted,
 };
 
 struct ChangeResult {

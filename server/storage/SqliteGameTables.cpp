@@ -354,6 +354,7 @@ ChangeResult SqliteStorage::CommitLocked(const GameChange& change) {
         use->Run();
         if (db_.Changes() != 1) return refuse(ChangeOutcome::AlreadySold);
     }
+    if (change.purchase && !ClaimPurchaseLocked(change)) return refuse(ChangeOutcome::AlreadyGranted);
 
     auto writeLedger = [&](std::int32_t itemid, std::int64_t amount, std::int64_t after) {
         StatementUse use(g.ledger);

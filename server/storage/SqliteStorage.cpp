@@ -106,6 +106,7 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, const std::strin
     db_.Exec(kFirstUid);
     s_ = std::make_unique<Statements>(db_.Handle());
     OpenGameTables();
+    OpenPaymentTables();
     // Reads go on a connection of their own, so that they never wait behind
     // a commit's sync; the log mode lets them see every committed write.
     readDb_ = std::make_unique<SqliteDatabase>(file, synchronous);

@@ -55,6 +55,10 @@ public:
     std::optional<GiftCodeRecord> FindGiftCode(std::string_view code) override;
     bool HasUsedGiftCode(std::int32_t uid, std::string_view code) override;
     std::vector<LedgerRow> LoadLedger(std::int32_t uid, int limit) override;
+    void CreateOrder(const PaymentOrder& order) override;
+    std::optional<PaymentOrder> FindOrder(std::string_view tranId) override;
+    bool MarkOrderPaid(std::string_view tranId, std::int64_t paidAt) override;
+    std::int64_t PurchasedCents(std::int32_t uid, std::int32_t month) override;
 
 private:
     struct Statements;
@@ -64,6 +68,14 @@ private:
         void operator()(GameStatements* statements) const;
     };
     void OpenGameTables();
+    // The purchases' statements and schema (SqlitePaymentTables.cpp).
+    struct PaymentStatements;
+    struct PaymentStatementsDeleter {
+        void operator()(PaymentStatements* statements) const;
+    };
+    void OpenPaymentTables();
+    // Inside CommitLocked's transaction: false when the purchase was granted before.
+    bool ClaimPurchaseLocked(const GameChange& change);
     ChangeResult CommitLocked(const GameChange& change);
 
     std::optional<AccountRecord> FindAccountLocked(const Identity& identity);
@@ -80,6 +92,7 @@ private:
     SqliteDatabase db_;
     std::unique_ptr<Statements> s_;
     std::unique_ptr<GameStatements, GameStatementsDeleter> g_;
+    std::unique_ptr<PaymentStatements, PaymentStatementsDeleter> p_;
     std::mutex readMutex_;
     std::unique_ptr<SqliteDatabase> readDb_;
     std::unique_ptr<Statements> r_;

@@ -70,6 +70,15 @@ public:
 
     // The newest rows first.
     virtual std::vector<LedgerRow> LoadLedger(std::int32_t uid, int limit) = 0;
+
+    // Purchases (server/storage/SqlitePaymentTables.cpp for SQLite).
+    virtual void CreateOrder(const PaymentOrder& order) = 0;
+    virtual std::optional<PaymentOrder> FindOrder(std::string_view tranId) = 0;
+    // Marks an unpaid order paid; false when there is no such order or it
+    // was paid before.
+    virtual bool MarkOrderPaid(std::string_view tranId, std::int64_t paidAt) = 0;
+    // What the player's granted purchases of a month (YYYYMM) cost.
+    virtual std::int64_t PurchasedCents(std::int32_t uid, std::int32_t month) = 0;
 };
 
 }  // namespace server

@@ -48,7 +48,8 @@ std::shared_ptr<const GameTables> GameTables::Load(const std::filesystem::path& 
         !ReadTable<GoodsItemTable>(folder, tables->goods_, error) ||
         !ReadTable<AdsTable>(folder, tables->ads_, error) ||
         !ReadTable<WoodRewardTable>(folder, tables->woodRewards_, error) ||
-        !ReadTable<ConstDataTable>(folder, constants, error)) {
+        !ReadTable<ConstDataTable>(folder, constants, error) ||
+        !ReadTable<IAPTable>(folder, tables->products_, error)) {
         return nullptr;
     }
     tables->carvingIndex_ = Index(tables->carvings_);
@@ -71,6 +72,13 @@ std::shared_ptr<const GameTables> GameTables::Load(const std::filesystem::path& 
         for (const Ads& row : tables->ads_) tables->adTotalLimit_ += row.chanceLimit;
     }
     return tables;
+}
+
+const IAP* GameTables::Product(std::string_view payAddr) const {
+    for (const IAP& row : products_) {
+        if (row.pay_addr == payAddr) return &row;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<const GameTables> SharedGameTables(const std::filesystem::path& folder, std::string& error) {

@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "core/tables/rows/Ads.h"
 #include "core/tables/rows/ConstData.h"
 #include "core/tables/rows/GoodsItem.h"
+#include "core/tables/rows/IAP.h"
 #include "core/tables/rows/Item.h"
 #include "core/tables/rows/WoodCarving.h"
 #include "core/tables/rows/WoodReward.h"
@@ -39,6 +41,8 @@ public:
     const GoodsItem* Goods(int id) const { return Find(goods_, goodsIndex_, id); }
     const Ads* AdsRow(int id) const { return Find(ads_, adsIndex_, id); }
     const WoodReward* WoodRewardRow(int id) const { return Find(woodRewards_, woodRewardIndex_, id); }
+    // The store product with this store product id ("pay_addr"), or nothing.
+    const IAP* Product(std::string_view payAddr) const;
 
     int Constant(GameConstant id) const { return constants_.at(id); }
     // The daily allowance of all advertisement rewards together: row 1000
@@ -57,6 +61,7 @@ private:
     std::vector<GoodsItem> goods_;
     std::vector<Ads> ads_;
     std::vector<WoodReward> woodRewards_;
+    std::vector<IAP> products_;
     std::unordered_map<int, std::size_t> carvingIndex_, itemIndex_, goodsIndex_, adsIndex_, woodRewardIndex_;
     std::unordered_map<int, int> constants_;
     int adTotalLimit_ = 0;

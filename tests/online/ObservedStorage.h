@@ -90,6 +90,16 @@ public:
     std::vector<server::LedgerRow> LoadLedger(std::int32_t uid, int limit) override {
         return inner_->LoadLedger(uid, limit);
     }
+    void CreateOrder(const server::PaymentOrder& order) override { inner_->CreateOrder(order); }
+    std::optional<server::PaymentOrder> FindOrder(std::string_view tranId) override {
+        return inner_->FindOrder(tranId);
+    }
+    bool MarkOrderPaid(std::string_view tranId, std::int64_t paidAt) override {
+        return inner_->MarkOrderPaid(tranId, paidAt);
+    }
+    std::int64_t PurchasedCents(std::int32_t uid, std::int32_t month) override {
+        return inner_->PurchasedCents(uid, month);
+    }
 
 private:
     std::unique_ptr<server::Storage> inner_;

@@ -227,26 +227,31 @@ TEST_F(DesktopHostMessagesTest, TheAdvertisementOpensClosesThenReportsItsEnd) {
 TEST_F(DesktopHostMessagesTest, APaymentAnswersWithItsMethodsResultMessage) {
     struct Case {
         int method;
-        bool paid;
+        engine::host::PurchaseChoice choice;
         Messages expected;
     };
+    using Choice = engine::host::PurchaseChoice;
+    // Without a provider key the host answers without telling the game server.
     const std::string order = R"({"tran_id": "T-77", "order_info": "x"})";
     const std::vector<Case> cases{
-        {1, true, {{"WechatOrderPayCB", "0"}}},
-        {1, false, {{"WechatOrderPayCB", "-2"}}},
-        {5, true, {{"OPPOOrderPayCB", "0"}}},
-        {6, false, {{"VIVOOrderPayCB", "-1"}}},
-        {8, true, {{"BilibiliOrderPayCB", "T-77"}}},
-        {4, false, {{"HuaweiOrderPayCB", "-1"}}},
-        {0, false, {{"AlipayOrderPayFailCB", ""}}},
-        {12, true, {{"PayCancel", ""}}},
+        {1, Choice::Buy, {{"WechatOrderPayCB", "0"}}},
+        {1, Choice::Cancel, {{"WechatOrderPayCB", "-2"}}},
+        {1, Choice::Fail, {{"WechatOrderPayCB", "-1"}}},
+        {5, Choice::Buy, {{"OPPOOrderPayCB", "0"}}},
+        {6, Choice::Cancel, {{"VIVOOrderPayCB", "-1"}}},
+        {6, Choice::Fail, {{"VIVOOrderPayCB", "-2"}}},
+        {8, Choice::Buy, {{"BilibiliOrderPayCB", "T-77"}}},
+        {4, Choice::Cancel, {{"HuaweiOrderPayCB", "-1"}}},
+        {0, Choice::Cancel, {{"AlipayOrderPayFailCB", ""}}},
+        {0, Choice::Fail, {{"AlipayOrderPayFailCB", ""}}},
+        {12, Choice::Buy, {{"PayCancel", ""}}},
     };
     for (const Case& c : cases) {
-        dialogs_->payments = {c.paid};
+        dialogs_->purchases = {c.choice};
         Host().Call("pay", {c.method, order});
-        EXPECT_EQ(c.expected, Heard()) << c.method << (c.paid ? " paid" : " cancelled");
+        EXPECT_EQ(c.expected, Heard()) << c.method << " choice " << static_cast<int>(c.choice);
     }
-    dialogs_->payments = {true};
+    dialogs_->purchases = {Choice::Buy};
     Host().Call("pay", {0, std::string(R"({"out_trade_no": "A-9"})")});
     const Messages alipay = Heard();
     ASSERT_EQ(1u, alipay.size());
