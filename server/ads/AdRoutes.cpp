@@ -1,5 +1,9 @@
 #include "server/ads/AdRoutes.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/base/LogSink.h"
 #include "server/ads/AdRules.h"
 #include "server/core/Refusal.h"
 #include "server/ledger/GameAnswers.h"
@@ -16,6 +20,25 @@ using nlohmann::ordered_json;
 // The wood of the n-th wood advertisement of the day is row 1000 + n of the
 // wood reward table; the client offers this much when the row is missing.
 constexpr int kFallbackAdWood = 20;
+
+// The gift arrives in the mailbox, as the house tells the player ("on its
+// way"); the mail is the player's own and claimed like any other.
+void SendFreeGift(const GameRules& rules, std::int32_t uid, std::int64_t now) {
+    const RuleSettings& settings = rules.Settings();
+    if (settings.freeGiftWood <= 0) return;
+    NewSystemMail mail;
+    mail.title = {"A gift from the road", "路上的礼物", "路上的禮物"};
+    mail.content = {"Thank you for watching. Here is a little wood for the workbench.",
+                    "谢谢你的观看。送上一点木头，给工作台用吧。", "謝謝你的觀看。送上一點木頭，給工作台用吧。"};
+    mail.wood = settings.freeGiftWood;
+    mail.createdAt = now;
+    mail.validUntil = now + static_cast<std::int64_t>(settings.freeGiftDays) * 86400;
+    try {
+        rules.Store().CreateSystemMail(mail, {uid});
+    } catch (const std::exception& error) {
+        engine::LogSink::Write(engine::LogSeverity::Error, std::string("watchAd: the free gift's mail was not sent: ") + error.what());
+    }
+}
 
 ordered_json WatchAd(const GameRules& rules, const EnvelopeRequest& request) {
     const RequestFields& f = request.fields;
@@ -79,8 +102,8 @@ ordered_json WatchAd(const GameRules& rules, const EnvelopeRequest& request) {
             answer["num"] = change.woodDelta;
             break;
         default:
-            // The speed-up and the free gift are granted by the client; the
-            // server only counts them.
+            // The speed-up moves the client's own clock on; the server only
+            // counts it. The free gift is sent by mail once counted.
             break;
     }
     ++state.adsUsed[static_cast<std::size_t>(reward - 1)];
@@ -88,6 +111,7 @@ ordered_json WatchAd(const GameRules& rules, const EnvelopeRequest& request) {
     Committed committed = Commit(rules.Store(), "watchAd", change);
     if (auto* refusal = std::get_if<ordered_json>(&committed)) return refuse(*refusal);
     if (reward == kAdGoods) answer["itemList"] = ItemListJson(std::get<ChangeResult>(committed).bag);
+    if (reward == kAdFreeGift) SendFreeGift(rules, uid, request.now);
     AddAdCounters(tables, state, answer);
     return answer;
 }

@@ -27,6 +27,8 @@ std::string ParseRuleSettings(const nlohmann::json& object, const std::filesyste
         {"mateWoodMax", &rules.mateWoodMax, 0, 1000000},
         {"monthlyCardDays", &rules.monthlyCardDays, 1, 3650},
         {"monthlyCardDailyWood", &rules.monthlyCardDailyWood, 0, kMaxInt},
+        {"freeGiftWood", &rules.freeGiftWood, 0, 1000000},
+        {"freeGiftDays", &rules.freeGiftDays, 1, 3650},
     };
     for (const auto& [key, value] : object.items()) {
         if (key == "tablesFolder") {

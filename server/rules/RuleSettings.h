@@ -31,6 +31,11 @@ struct RuleSettings {
     // The monthly card: days it covers and the wood of each day's reward.
     int monthlyCardDays = 30;
     int monthlyCardDailyWood = 30;
+    // The free gift behind an advertisement in the house comes as a system
+    // mail holding this much wood, to be claimed within the days; 0 wood
+    // sends no mail (the advertisement is only counted).
+    int freeGiftWood = 20;
+    int freeGiftDays = 7;
 };
 
 // Reads the "rules" object into `rules`; the error names the setting, empty

@@ -118,6 +118,15 @@ void OnlineTest::TearDown() {
     std::filesystem::remove_all(dir_, ec);
 }
 
+void OnlineTest::CurfewAwayFromNow() {
+    const std::int64_t wall =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::int64_t day = 86400;
+    const std::int64_t localHour = ((wall + settings_.playTime.utcOffsetMinutes * 60) % day + day) % day / 3600;
+    settings_.playTime.curfewStartHour = static_cast<int>((localHour + 6) % 24);
+    settings_.playTime.curfewEndHour = static_cast<int>((localHour + 8) % 24);
+}
+
 void OnlineTest::StartServer() {
     auto storage = std::make_unique<ObservedStorage>(
         std::make_unique<server::SqliteStorage>(settings_.databasePath, settings_.sqliteSynchronous));

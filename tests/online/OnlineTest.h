@@ -71,6 +71,11 @@ protected:
     ObservedStorage* storage_ = nullptr;  // owned by gameServer_
     // Seconds the server's clock runs ahead of the real one.
     std::atomic<std::int64_t> serverClockAhead_{0};
+    // Puts the play-time rules' curfew hours well away from the present
+    // local hour, so that tests under the rules do not depend on the hour
+    // they run at (the clocks stay as they are: key requests are signed with
+    // the real time).
+    void CurfewAwayFromNow();
     int port_ = 0;
     std::unique_ptr<engine::Application> app_;
     engine::Ref<GameSetting> gameSetting_;

@@ -197,6 +197,8 @@ TEST_F(PurchaseFlowTest, APaymentTheServerNeverHearsOfIsNotGranted) {
 
 TEST_F(PurchaseFlowTest, AMinorOverTheLimitNeverReachesTheStore) {
     settings_.playTime.realNameRequired = true;
+    // Outside the minors' curfew: only the payment limits answer.
+    CurfewAwayFromNow();
     RestartServer();
     ServerManager::cipher.reset();
     uid_ = SignInGuest();

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "HouseTest.h"
+#include "core/game/GameRequests.h"
 #include "core/game/systems/ResourcesSystem.h"
 #include "core/records/GameSaveUtil.h"
 #include "core/scenes/NPCType.h"
@@ -374,12 +375,29 @@ TEST_P(HouseNotice, OnEnteringTheServersPlayTimeRulesMayEndTheRun) {
     const NoticeCase& c = GetParam();
     settings_.playTime.realNameRequired = c.realNameRequired;
     settings_.playTime.guestTrialMinutes = c.guestTrialMinutes;
+    // Outside the curfew, whatever the hour the test runs at: the cases are
+    // about the trial time.
+    CurfewAwayFromNow();
     StartServer();
     SignInAndLoad();
     LoadPlaces(State(c.visitor ? OldManStateType::Listening : OldManStateType::Idle, TarrowStateType::Idle,
                      c.visitor));
+    int asked = 0;
+    auto ask = GameRequests::reqGetAntiAddictSystem;
+    GameRequests::reqGetAntiAddictSystem = [&asked, ask](auto callback) {
+        ++asked;
+        if (ask) ask(std::move(callback));
+    };
     Open();
     Settle();
+    GameRequests::reqGetAntiAddictSystem = ask;
+    if (c.visitor) {
+        // The server's rules still refuse this player's other requests, each
+        // with its own notice; the house itself does not ask.
+        EXPECT_EQ(0, asked) << "the house asks nothing while a visitor waits";
+        return;
+    }
+    EXPECT_EQ(1, asked);
     if (std::string(c.title).empty()) {
         EXPECT_TRUE(BoxText().empty());
         return;

@@ -222,5 +222,27 @@ TEST_F(GameOnceTest, GiftCodeStatuses) {
     EXPECT_EQ(kFixtureStartingWood + 5, Wood(*player));
 }
 
+TEST_F(GameOnceTest, TheFreeGiftArrivesAsAMailClaimedOnce) {
+    ASSERT_EQ(0, Act(*player, "reqTime")["mailState"]);
+    ASSERT_EQ(0, Act(*player, "watchAd", {{"ad_id", 6}})["result"]);
+    EXPECT_EQ(kFixtureStartingWood, Wood(*player)) << "nothing is granted before the mail is read";
+    EXPECT_EQ(1, Act(*player, "reqTime")["mailState"]);
+
+    const nlohmann::json list = Act(*player, "reqMail", {{"language", 3}});
+    ASSERT_EQ(1u, list["mailList"].size()) << list.dump();
+    const nlohmann::json& mail = list["mailList"][0];
+    EXPECT_EQ("A gift from the road", mail["title"]);
+    EXPECT_EQ(20, mail["wood"]);
+    EXPECT_EQ(Now() + 7 * 86400, mail["validTime"]);
+    const nlohmann::json claimed = Act(*player, "readMail", {{"mailId", mail["id"]}});
+    ASSERT_EQ(0, claimed["result"]) << claimed.dump();
+    EXPECT_EQ(kFixtureStartingWood + 20, Wood(*player));
+    EXPECT_EQ(1105, Act(*player, "readMail", {{"mailId", mail["id"]}})["result"]);
+
+    // Refused once the day's gifts are used: no second mail.
+    EXPECT_EQ(1103, Act(*player, "watchAd", {{"ad_id", 6}})["result"]);
+    EXPECT_EQ(1u, Act(*player, "reqMail", {{"language", 3}})["mailList"].size());
+}
+
 }  // namespace
 }  // namespace servertest

@@ -207,10 +207,16 @@ protected:
         settings.playTime.realNameRequired = true;
         settings.playTime.utcOffsetMinutes = 0;
     }
+    // Noon, outside the minors' and guests' curfew, so that the play-time
+    // rules let every player ask and only the payment limits answer.
+    void SetUp() override {
+        PaymentTest::SetUp();
+        SetNow(kMidnight + 12 * 3600);
+    }
 };
 
 TEST_F(PaymentLimitTest, MinorsPayWithinTheLimitsOfTheirAge) {
-    // The clock stands at 2026-01-01 01:00.
+    // The clock stands at 2026-01-01 12:00.
     struct Case {
         const char* name;
         int birthDate;  // 0: not verified
