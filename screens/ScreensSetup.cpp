@@ -39,8 +39,6 @@ void ScreensSetup::RegisterComponents() {
     RegisterBackyardComponents();
     RegisterShopComponents();
     RegisterIapComponents();
-    // Last: the gift-code reward cell stands in for the bag's cell only when
-    // the bag has not registered its own.
     RegisterSettingsComponents();
 }
 

@@ -4,7 +4,6 @@
 #include "screens/settings/CDKeyCodePanel.h"
 #include "screens/settings/CDKeyRewardPanel.h"
 #include "screens/settings/LanguagePanel.h"
-#include "screens/settings/RewardItemCell.h"
 #include "screens/settings/SettingMakerList.h"
 #include "screens/settings/SettingMemberItem.h"
 #include "screens/settings/SettingPanel.h"
@@ -19,7 +18,4 @@ void RegisterSettingsComponents() {
     ComponentRegistry::Register<SettingMemberItem>("SettingMemberItem");
     ComponentRegistry::Register<CDKeyCodePanel>("CDKeyCodePanel");
     ComponentRegistry::Register<CDKeyRewardPanel>("CDKeyRewardPanel");
-    // The reward cells are the bag's cells; the bag screen's own type wins
-    // when it is registered first.
-    if (!ComponentRegistry::Find("BagListItem")) ComponentRegistry::Register<RewardItemCell>("BagListItem");
 }

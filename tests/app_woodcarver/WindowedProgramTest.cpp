@@ -67,14 +67,26 @@ std::string ReadText(const std::filesystem::path& file) {
 }
 
 // The sanitizers' findings about the program's own code. The display's
-// libraries leave a few allocations behind when SDL unloads them at exit
-// (the leak checker can no longer name them); a leak is ours only when one
-// of its frames lies in this project's code.
+// libraries leave a few allocations behind when SDL unloads them at exit:
+// the leak checker can no longer name their frames and may even file them
+// under the program, at offsets past its loaded image. The program itself
+// is built with debug information, so a frame of ours is always named
+// ("#3 0x... in Function() <source>:<line>"); a leak is ours only when one
+// of its named frames lies in this project's code.
+bool FrameIsOurs(const std::string& frame) {
+    if (frame.find(" in ") == std::string::npos) return false;
+    for (const char* path : {WOODCARVER_SOURCE_DIR, WOODCARVER_BINARY_DIR}) {
+        if (frame.find(path) != std::string::npos) return true;
+    }
+    return false;
+}
+
 std::vector<std::string> OwnFindings(const std::string& output) {
-    const std::vector<std::string> ours{WOODCARVER_SOURCE_DIR, WOODCARVER_BINARY_DIR, WOODCARVER_PROGRAM};
-    const auto mentionsOurs = [&ours](const std::string& text) {
-        for (const std::string& path : ours) {
-            if (text.find(path) != std::string::npos) return true;
+    const auto mentionsOurs = [](const std::string& text) {
+        std::istringstream frames(text);
+        std::string frame;
+        while (std::getline(frames, frame)) {
+            if (FrameIsOurs(frame)) return true;
         }
         return false;
     };
