@@ -148,8 +148,10 @@ TEST_F(CycleOnlineTest, TheWholeCycleAcrossRestartsAtEveryStage) {
     EXPECT_EQ(0, game->GameInfo->OMState);
     EXPECT_TRUE(game->HasCollected(story));
     EXPECT_FALSE(game->GameInfo->GamePause);
-    // Running on from the return: only the few seconds of the saves and the restart have passed.
-    EXPECT_GE(game->GetCurrentTime(), back);
+    // Running on from the return: only the few seconds of the saves and the
+    // restart have passed. The pause is measured in whole seconds at its
+    // start and at its end, so the clock may stand one second short.
+    EXPECT_GE(game->GetCurrentTime(), back - 1);
     EXPECT_LE(game->GetCurrentTime(), back + 30);
 }
 
