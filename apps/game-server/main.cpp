@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
 
     RaiseDescriptorLimit();
     std::string error;
-    std::unique_ptr<server::GameServer> gameServer = server::MakeSqliteGameServer(settings, error);
+    std::unique_ptr<server::GameServer> gameServer = server::MakeGameServer(settings, error);
     if (!gameServer || !gameServer->Start(error)) {
         std::cerr << "game-server: " << error << "\n";
         return 1;

@@ -49,7 +49,7 @@ void ServerFixture::TearDown() {
 
 void ServerFixture::StartServer() {
     std::string error;
-    server_ = server::MakeSqliteGameServer(settings_, error, [this] { return now_.load(); });
+    server_ = server::MakeGameServer(settings_, error, [this] { return now_.load(); });
     ASSERT_TRUE(server_) << error;
     ASSERT_TRUE(server_->Start(error)) << error;
     port_ = server_->Port();
