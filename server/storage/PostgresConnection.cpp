@@ -114,12 +114,18 @@ void PgConnection::Reset() {
     if (PQstatus(conn_) != CONNECTION_OK) throw StorageError("database: cannot reconnect: " + ErrorOf(conn_));
 }
 
-void PgConnection::Exec(const char* sql) { Check(conn_, PQexec(conn_, sql), "command"); }
+void PgConnection::Exec(const char* sql) {
+    pg_result* result = PQexec(conn_, sql);
+    Check(conn_, result, "command");
+    PQclear(result);
+}
 
 PgResult PgConnection::Run(const PgStatement& statement, const PgParams& params) {
     const int count = static_cast<int>(params.values_.size());
     if (!prepared_.contains(statement.name)) {
-        Check(conn_, PQprepare(conn_, statement.name, statement.sql, count, nullptr), statement.name);
+        pg_result* prepared = PQprepare(conn_, statement.name, statement.sql, count, nullptr);
+        Check(conn_, prepared, statement.name);
+        PQclear(prepared);
         prepared_.insert(statement.name);
     }
     std::vector<const char*> values(params.values_.size());
