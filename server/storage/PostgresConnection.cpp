@@ -143,9 +143,11 @@ PgResult PgConnection::Run(const PgStatement& statement, const PgParams& params)
 PgPool::PgPool(std::string conninfo, int size) : conninfo_(std::move(conninfo)), size_(size < 1 ? 1 : size) {}
 
 PgPool::Lease::Lease(PgPool& pool, std::unique_ptr<PgConnection> connection)
-    : pool_(pool), connection_(std::move(connection)) {}
+    : pool_(&pool), connection_(std::move(connection)) {}
 
-PgPool::Lease::~Lease() { pool_.Give(std::move(connection_)); }
+PgPool::Lease::~Lease() {
+    if (pool_) pool_->Give(std::move(connection_));
+}
 
 PgPool::Lease PgPool::Take() {
     std::unique_ptr<PgConnection> connection;

@@ -95,13 +95,17 @@ public:
     public:
         Lease(PgPool& pool, std::unique_ptr<PgConnection> connection);
         ~Lease();
+        Lease(Lease&& other) noexcept : pool_(other.pool_), connection_(std::move(other.connection_)) {
+            other.pool_ = nullptr;
+        }
+        Lease& operator=(Lease&&) = delete;
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         PgConnection* operator->() { return connection_.get(); }
         PgConnection& operator*() { return *connection_; }
 
     private:
-        PgPool& pool_;
+        PgPool* pool_;
         std::unique_ptr<PgConnection> connection_;
     };
 

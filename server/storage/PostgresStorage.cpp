@@ -48,13 +48,33 @@ constexpr PgStatement kSaveSlot{"save_slot",
 constexpr PgStatement kLoadSlots{"load_slots", "SELECT slot, data FROM save_slots WHERE uid = $1"};
 constexpr PgStatement kCountSlots{"count_slots", "SELECT COUNT(*) FROM save_slots WHERE uid = $1"};
 
+constexpr PgStatement kHoldPlayer{"hold_player", "SELECT pg_advisory_lock(7310428, $1)"};
+constexpr PgStatement kFreePlayer{"free_player", "SELECT pg_advisory_unlock(7310428, $1)"};
+
 constexpr int kAttempts = 5;
+
+class AdvisoryHold final : public PlayerHold {
+public:
+    AdvisoryHold(PgPool::Lease lease, std::int32_t uid) : lease_(std::move(lease)), uid_(uid) {}
+    ~AdvisoryHold() override {
+        try {
+            lease_->Run(kFreePlayer, PgParams().Add(uid_));
+        } catch (const StorageError&) {
+            // A connection that went away took its lock with it.
+        }
+    }
+
+private:
+    PgPool::Lease lease_;
+    std::int32_t uid_;
+};
 
 std::int32_t I32(const PgResult& r, int row, int column) { return static_cast<std::int32_t>(r.Int(row, column)); }
 
 }  // namespace
 
-PostgresStorage::PostgresStorage(const std::string& conninfo, int poolSize) : pool_(conninfo, poolSize) {
+PostgresStorage::PostgresStorage(const std::string& conninfo, int poolSize)
+    : pool_(conninfo, poolSize), holds_(conninfo, poolSize) {
     MakeSchema();
 }
 
@@ -94,6 +114,12 @@ void PostgresStorage::InTransaction(const std::function<void(PgConnection&)>& wo
 PgResult PostgresStorage::RunOne(const PgStatement& statement, const PgParams& params) {
     PgPool::Lease db = pool_.Take();
     return db->Run(statement, params);
+}
+
+std::unique_ptr<PlayerHold> PostgresStorage::HoldPlayer(std::int32_t uid) {
+    PgPool::Lease lease = holds_.Take();
+    lease->Run(kHoldPlayer, PgParams().Add(uid));
+    return std::make_unique<AdvisoryHold>(std::move(lease), uid);
 }
 
 void PostgresStorage::PutSession(const CipherSession& session) {

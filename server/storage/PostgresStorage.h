@@ -29,6 +29,9 @@ public:
     void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) override;
     void DropSession(const engine::crypto::KeyId& keyId) override;
 
+    // An advisory lock on the player's number, on a connection of its own.
+    std::unique_ptr<PlayerHold> HoldPlayer(std::int32_t uid) override;
+
     std::optional<AccountRecord> FindAccount(const Identity& identity) override;
     SignInRecord FindOrCreateAccount(const Identity& identity, std::string_view passwordHash,
                                      const NewPlayer& player) override;
@@ -80,6 +83,10 @@ private:
     };
 
     PgPool pool_;
+    // Connections that carry the players' advisory locks; apart from the
+    // pool the held requests run their statements on, so that holders never
+    // wait for a connection that another holder keeps.
+    PgPool holds_;
     std::mutex sessionMutex_;
     std::unordered_map<engine::crypto::KeyId, CipherSession, KeyIdHash> sessions_;
 };

@@ -169,3 +169,26 @@ TEST_F(SharedStorageTest, ADatabaseOfANewerSchemaIsRefused) {
 
 }  // namespace
 }  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST_F(SharedStorageTest, APlayerHeldByOneServerWaitsOnTheOther) {
+    std::atomic<bool> otherHolds{false};
+    std::unique_ptr<server::PlayerHold> hold = a_->HoldPlayer(42);
+    ASSERT_TRUE(hold);
+    std::thread other([&] {
+        const std::unique_ptr<server::PlayerHold> second = b_->HoldPlayer(42);
+        otherHolds = true;
+    });
+    // Another player is not held up.
+    EXPECT_TRUE(b_->HoldPlayer(43));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(otherHolds.load());
+    hold.reset();
+    other.join();
+    EXPECT_TRUE(otherHolds.load());
+}
+
+}  // namespace
+}  // namespace servertest
