@@ -165,7 +165,12 @@ int main(int argc, char** argv) {
         std::cerr << "game-server: " << error << "\n";
         return 1;
     }
-    engine::LogSink::Write(engine::LogSeverity::Info, "[server] database " + settings.databasePath.string());
+    // The connection string may carry a password: it is never written out.
+    engine::LogSink::Write(engine::LogSeverity::Info,
+                           settings.postgresConnection.empty()
+                               ? "[server] database " + settings.databasePath.string()
+                               : "[server] database PostgreSQL, " + std::to_string(settings.postgresPoolSize) +
+                                     " connections");
 
     int received = 0;
     sigwait(&stopSignals, &received);
