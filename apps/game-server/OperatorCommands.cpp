@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "server/codes/GiftCode.h"
+#include "server/storage/PostgresStorage.h"
 #include "server/storage/SqliteStorage.h"
 #include "server/storage/StorageError.h"
 #include "server/tables/GameTables.h"
@@ -291,10 +292,15 @@ int RunOperatorCommand(const std::string& command, const std::vector<std::string
     std::string problem;
     if (!options.Parse(args, problem)) return Usage(command, problem);
     try {
-        server::SqliteStorage storage(settings.databasePath, settings.sqliteSynchronous);
-        if (command == "mail") return MailCommand(options, settings, storage);
-        if (command == "code") return CodeCommand(options, settings, storage);
-        return LedgerCommand(options, storage);
+        std::unique_ptr<server::Storage> storage;
+        if (settings.postgresConnection.empty()) {
+            storage = std::make_unique<server::SqliteStorage>(settings.databasePath, settings.sqliteSynchronous);
+        } else {
+            storage = std::make_unique<server::PostgresStorage>(settings.postgresConnection, 1);
+        }
+        if (command == "mail") return MailCommand(options, settings, *storage);
+        if (command == "code") return CodeCommand(options, settings, *storage);
+        return LedgerCommand(options, *storage);
     } catch (const server::StorageError& e) {
         std::cerr << "game-server " << command << ": " << e.what() << "\n";
         return 1;

@@ -160,12 +160,17 @@ int main(int argc, char** argv) {
 
     RaiseDescriptorLimit();
     std::string error;
-    std::unique_ptr<server::GameServer> gameServer = server::MakeSqliteGameServer(settings, error);
+    std::unique_ptr<server::GameServer> gameServer = server::MakeGameServer(settings, error);
     if (!gameServer || !gameServer->Start(error)) {
         std::cerr << "game-server: " << error << "\n";
         return 1;
     }
-    engine::LogSink::Write(engine::LogSeverity::Info, "[server] database " + settings.databasePath.string());
+    // The connection string may carry a password: it is never written out.
+    engine::LogSink::Write(engine::LogSeverity::Info,
+                           settings.postgresConnection.empty()
+                               ? "[server] database " + settings.databasePath.string()
+                               : "[server] database PostgreSQL, " + std::to_string(settings.postgresPoolSize) +
+                                     " connections");
 
     int received = 0;
     sigwait(&stopSignals, &received);

@@ -178,6 +178,7 @@ ordered_json ChannelAuth(ServerContext& context, SignInGuards& guards, const Env
 
     const std::int32_t uid = account->uid;
     auto lock = context.locks.Lock(uid);
+    const auto hold = context.storage.HoldPlayer(uid);
     PlayerRecord player = TouchPlayer(context, uid, request.now);
     // Only the server's own check leaves a birth date; a verification without
     // one was taken from a sign-in request's word and does not stand.
@@ -222,6 +223,7 @@ ordered_json BindAccount(ServerContext& context, const EnvelopeRequest& request)
     if (!resolved) return Answer(kBindIdentityRefused, r.logintype, r.openid, "identity not accepted");
 
     auto lock = context.locks.Lock(uid);
+    const auto hold = context.storage.HoldPlayer(uid);
     const PlayerRecord player = LoadPlayer(context, uid);
     switch (context.storage.BindIdentity(uid, resolved->identity, request.now)) {
         case BindOutcome::TakenByAnotherPlayer:

@@ -15,6 +15,7 @@
 #include "server/realname/RealNameRoutes.h"
 #include "server/rules/GameRoutes.h"
 #include "server/save/SaveRoutes.h"
+#include "server/storage/PostgresStorage.h"
 #include "server/storage/SqliteStorage.h"
 #include "server/storage/StorageError.h"
 #include "server/tables/GameTables.h"
@@ -175,6 +176,17 @@ std::unique_ptr<GameServer> MakeSqliteGameServer(const ServerSettings& settings,
         }
         auto storage = std::make_unique<SqliteStorage>(effective.databasePath, effective.sqliteSynchronous);
         return std::make_unique<GameServer>(std::move(effective), std::move(storage), std::move(clock));
+    } catch (const StorageError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+std::unique_ptr<GameServer> MakeGameServer(const ServerSettings& settings, std::string& error, Clock clock) {
+    if (settings.postgresConnection.empty()) return MakeSqliteGameServer(settings, error, std::move(clock));
+    try {
+        auto storage = std::make_unique<PostgresStorage>(settings.postgresConnection, settings.postgresPoolSize);
+        return std::make_unique<GameServer>(settings, std::move(storage), std::move(clock));
     } catch (const StorageError& e) {
         error = e.what();
         return nullptr;

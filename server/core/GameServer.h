@@ -35,5 +35,8 @@ private:
 // file cannot be opened.
 std::unique_ptr<GameServer> MakeSqliteGameServer(const ServerSettings& settings, std::string& error,
                                                  Clock clock = {});
+// The server on the shared PostgreSQL database when the settings name one,
+// else on the SQLite file.
+std::unique_ptr<GameServer> MakeGameServer(const ServerSettings& settings, std::string& error, Clock clock = {});
 
 }  // namespace server

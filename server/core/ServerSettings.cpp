@@ -130,6 +130,8 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     r.Text("databasePath", database);
     const bool databaseNamed = root.contains("databasePath");
     r.Text("sqliteSynchronous", s.sqliteSynchronous);
+    r.Text("postgresConnection", s.postgresConnection);
+    r.Int("postgresPoolSize", s.postgresPoolSize, 1, 256);
     r.Text("keyRequestNonce", s.keyRequestNonce);
     r.Text("signingSecret", s.signingSecret);
     r.Text("identitySecret", s.identitySecret);
@@ -196,6 +198,10 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     }
     if (!s.identitySecret.empty() && s.identitySecret.size() < 16) {
         return {std::nullopt, "setting \"identitySecret\" must be empty or at least 16 characters"};
+    }
+    // Tokens signed by one server must hold on every other.
+    if (!s.postgresConnection.empty() && s.identitySecret.empty()) {
+        return {std::nullopt, "servers sharing \"postgresConnection\" must name the same \"identitySecret\""};
     }
     if (s.sqliteSynchronous != "FULL" && s.sqliteSynchronous != "NORMAL") {
         return {std::nullopt, "setting \"sqliteSynchronous\" must be \"FULL\" or \"NORMAL\""};

@@ -38,6 +38,12 @@ struct ServerSettings {
     int port = 8090;
     // Default: DefaultDatabasePath().
     std::filesystem::path databasePath = "game-server.db";
+    // A libpq connection string ("postgresql://user@host:port/db" or
+    // "host=... dbname=..."): the servers that name one database share it.
+    // Empty: the SQLite file at databasePath.
+    std::string postgresConnection;
+    // Connections each server process keeps open to that database.
+    int postgresPoolSize = 8;
     // "FULL" survives a power cut; "NORMAL" survives a crash of the process.
     std::string sqliteSynchronous = "FULL";
     std::string keyRequestNonce;

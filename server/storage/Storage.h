@@ -2,6 +2,7 @@
 // The server's persistent state behind one interface, so that another store
 // (a shared SQL server) can take the place of the local file. Every call is
 // atomic on its own and safe from any thread; failures throw StorageError.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,12 @@
 
 namespace server {
 
+// Held while one request of a player reads and then changes its state.
+class PlayerHold {
+public:
+    virtual ~PlayerHold() = default;
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -21,6 +28,11 @@ public:
     virtual std::optional<CipherSession> FindSession(const engine::crypto::KeyId& keyId) = 0;
     virtual void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) = 0;
     virtual void DropSession(const engine::crypto::KeyId& keyId) = 0;
+
+    // Keeps every other server process on the same store away from the
+    // player until the hold ends; nothing where one process is all there is
+    // (its own lock of the player is enough).
+    virtual std::unique_ptr<PlayerHold> HoldPlayer(std::int32_t /*uid*/) { return nullptr; }
 
     virtual std::optional<AccountRecord> FindAccount(const Identity& identity) = 0;
     // Returns the identity's account, creating it together with a new player

@@ -97,6 +97,8 @@ nlohmann::ordered_json EnvelopeDispatcher::Run(const EnvelopeRoute& route, const
             return Refusal(RET_LOGIN_NEET_REAUTH, "uid does not belong to this session");
         }
         auto lock = context_.locks.Lock(uid);
+        // Other server processes on the same database wait for the player too.
+        const auto hold = context_.storage.HoldPlayer(uid);
         if (std::optional<nlohmann::ordered_json> refused = outsidePlayTime()) return *refused;
         return route.handler(envelope);
     } catch (const BadRequest& e) {

@@ -2,7 +2,7 @@
 
 #include "ServerFixture.h"
 #include "engine/base/LogSink.h"
-#include "server/storage/SqliteStorage.h"
+#include "StorageKind.h"
 
 namespace servertest {
 namespace {
@@ -27,6 +27,7 @@ protected:
     std::unique_ptr<ProtocolClient> client = nullptr;
     void SetUp() override {
         ServerFixture::SetUp();
+        if (IsSkipped()) return;
         client = NewClient();
     }
 };
@@ -78,9 +79,9 @@ TEST_F(AccountTest, KnowingADeviceIdIsNotEnoughToTakeOverItsGuest) {
 
 TEST_F(AccountTest, AGuestKeptWithoutASecretTakesTheFirstOneItShows) {
     // A guest stored before guests had secrets.
-    server::SqliteStorage store(settings_.databasePath, settings_.sqliteSynchronous);
+    const std::unique_ptr<server::Storage> store = OpenStorage(settings_);
     const server::SignInRecord old =
-        store.FindOrCreateAccount({"guest", "dev-old"}, "", server::NewPlayer{"Guest login", 5, Now()});
+        store->FindOrCreateAccount({"guest", "dev-old"}, "", server::NewPlayer{"Guest login", 5, Now()});
     ASSERT_TRUE(old.created);
 
     const std::string secret = GuestSecretOf("dev-old");

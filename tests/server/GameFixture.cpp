@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "StorageKind.h"
+
 namespace servertest {
 
 void GameFixture::Configure(server::ServerSettings& settings) {
@@ -22,6 +24,7 @@ void GameFixture::Configure(server::ServerSettings& settings) {
 
 void GameFixture::SetUp() {
     ServerFixture::SetUp();
+    if (IsSkipped()) return;
     // An hour into the day, so that tests can step to the next midnight.
     SetNow(kMidnight + 3600);
 }
@@ -74,8 +77,8 @@ void GameFixture::Grant(ProtocolClient& client, int wood, std::vector<server::It
     ASSERT_EQ(server::ChangeOutcome::Applied, Store().CommitGameChange(change).outcome);
 }
 
-server::SqliteStorage& GameFixture::Store() {
-    if (!store_) store_ = std::make_unique<server::SqliteStorage>(settings_.databasePath, "NORMAL");
+server::Storage& GameFixture::Store() {
+    if (!store_) store_ = OpenStorage(settings_);
     return *store_;
 }
 

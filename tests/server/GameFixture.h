@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ServerFixture.h"
-#include "server/storage/SqliteStorage.h"
+#include "server/storage/Storage.h"
 
 namespace servertest {
 
@@ -47,9 +47,9 @@ protected:
 
     // A second connection to the server's database, for what only an
     // operator or a purchase does.
-    server::SqliteStorage& Store();
+    server::Storage& Store();
 
-    std::unique_ptr<server::SqliteStorage> store_;
+    std::unique_ptr<server::Storage> store_;
     // Every save gets a later client time than the one before.
     std::int64_t saveTicks_ = 638400000000000000;
 };

@@ -13,6 +13,7 @@ class GameLimitsTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        if (IsSkipped()) return;
         player = GuestClient("limits");
     }
 

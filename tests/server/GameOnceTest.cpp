@@ -13,6 +13,7 @@ class GameOnceTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        if (IsSkipped()) return;
         player = GuestClient("once");
     }
 

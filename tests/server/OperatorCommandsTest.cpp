@@ -23,10 +23,12 @@ class OperatorCommandsTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        if (IsSkipped()) return;
         config_ = dir_ / "operator.conf.json";
         std::ofstream(config_) << R"({"keyRequestNonce":")" << kTestNonce << R"(","signingSecret":")" << kTestSecret
-                               << R"(","rules":{"tablesFolder":")" << settings_.rules.tablesFolder.string()
-                               << R"("}})";
+                               << R"(","identitySecret":")" << kTestIdentitySecret << R"(","postgresConnection":")"
+                               << settings_.postgresConnection << R"(","rules":{"tablesFolder":")"
+                               << settings_.rules.tablesFolder.string() << R"("}})";
         player = GuestClient("operator");
     }
 

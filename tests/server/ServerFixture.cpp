@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/base/LogSink.h"
+#include "StorageKind.h"
 #include "server/identity/IdentityTokens.h"
 
 namespace servertest {
@@ -37,19 +38,25 @@ void ServerFixture::SetUp() {
     settings_.rules.tablesFolder = std::filesystem::path(WOODCARVER_SOURCE_DIR) / "assets/Data/Table";
     // Every test client comes from the loopback address.
     settings_.connectionsPerAddress = 256;
+    if (TestStorageKind() == StorageKind::Postgres) {
+        std::string why;
+        settings_.postgresConnection = NewPostgresDatabase(why);
+        if (settings_.postgresConnection.empty()) GTEST_SKIP() << "no PostgreSQL for the tests: " << why;
+    }
     Configure(settings_);
     StartServer();
 }
 
 void ServerFixture::TearDown() {
     StopServer();
+    if (!settings_.postgresConnection.empty()) DropPostgresDatabase(settings_.postgresConnection);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }
 
 void ServerFixture::StartServer() {
     std::string error;
-    server_ = server::MakeSqliteGameServer(settings_, error, [this] { return now_.load(); });
+    server_ = server::MakeGameServer(settings_, error, [this] { return now_.load(); });
     ASSERT_TRUE(server_) << error;
     ASSERT_TRUE(server_->Start(error)) << error;
     port_ = server_->Port();

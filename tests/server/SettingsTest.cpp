@@ -73,6 +73,10 @@ TEST(SettingsTest, MistakesAreNamed) {
          "playTime.adultAge"},
         {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","sqliteSynchronous":"OFF"})",
          "sqliteSynchronous"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","postgresConnection":"dbname=x"})",
+         "identitySecret"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","postgresPoolSize":0})",
+         "postgresPoolSize"},
     };
     for (const Case& c : cases) {
         const server::SettingsResult result = server::ParseSettings(c.text, "/");
