@@ -1,6 +1,8 @@
 #include "RoadTest.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "core/game/GameManager.h"
 #include "core/game/systems/ResourcesSystem.h"
@@ -10,6 +12,7 @@
 #include "core/scenes/ScenesManager.h"
 #include "core/settings/GameInnerSetting.h"
 #include "core/settings/LanguageType.h"
+#include "core/tables/models/LevelModel.h"
 #include "core/tables/models/StoryModel.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
@@ -26,7 +29,10 @@
 #include "screens/backyard/WorkPanel.h"
 #include "screens/carving/MakeWoodenPanel.h"
 #include "screens/carving/UnLockWoodenItem.h"
+#include "screens/common/NewRewardPanel.h"
+#include "screens/frontyard/OutSidePanel.h"
 #include "screens/house/MainPanel.h"
+#include "screens/story/StoryPanel.h"
 #include "screens/shop/ShopItem.h"
 #include "screens/shop/ShopPanel.h"
 #include "framework/widgets/ItemDataView.h"
@@ -168,9 +174,49 @@ void RoadTest::FirstStart() {
     if (afterStep) afterStep("first_start");
 }
 
-void RoadTest::ChopWoodInTheBackyard() {
+void RoadTest::OutIntoTheFrontYardAndBack() {
     auto* house = dynamic_cast<MainPanel*>(Shown("MainPanel"));
     ASSERT_TRUE(house);
+    // The opening's captions run out and leave the way out.
+    ASSERT_TRUE(Pump([house] { return house->outSideBtn && Active(house->outSideBtn->gameObject()); }))
+        << "the opening never showed the way out";
+    TapUi(house->outSideBtn->gameObject());
+    if (!guideTarget) {
+        // On the first run nothing lies below the house: the guide's first
+        // step opens the front yard on this tap. Until the guide is part of
+        // the game the road does that one thing in its place.
+        UIMgr::OpenPanel("OutSidePanel", UILevel::Level1);
+    }
+    ASSERT_TRUE(Pump([] { return Shown("OutSidePanel") != nullptr && Shown("MainPanel") == nullptr; }))
+        << "the front yard did not open";
+    auto* yard = dynamic_cast<OutSidePanel*>(Shown("OutSidePanel"));
+    ASSERT_TRUE(yard);
+    GameManager* game = GameManager::Instance();
+    EXPECT_FALSE(game->IsNewGuide);
+    EXPECT_TRUE(game->HasTutorialed(1)) << "the first run in the front yard is the first tutorial's end";
+    // The visitor walks up; then a tap anywhere leads the player in to meet him.
+    ASSERT_TRUE(Pump([yard] { return yard->emptyBtn && yard->emptyBtn->interactable(); })) << "the visitor never arrived";
+    if (afterStep) afterStep("front_yard");
+    TapUi(yard->emptyBtn->gameObject());
+    ASSERT_TRUE(Pump([] { return Shown("MainPanel") != nullptr && Shown("OutSidePanel") == nullptr; }))
+        << "the front yard did not lead into the house";
+}
+
+void RoadTest::TakeTheReward() {
+    ASSERT_TRUE(Pump([] { return Shown("NewRewardPanel") != nullptr; })) << "no reward offered";
+    auto* reward = dynamic_cast<NewRewardPanel*>(Shown("NewRewardPanel"));
+    ASSERT_TRUE(reward && reward->closeBtn);
+    StepSeconds(1.0);
+    TapUi(reward->closeBtn->gameObject());
+    ASSERT_TRUE(Pump([] { return Shown("NewRewardPanel") == nullptr; })) << "the reward did not close";
+    ASSERT_TRUE(Settle());
+    StepSeconds(1.0);
+}
+
+void RoadTest::ChopWoodInTheBackyard() {
+    ASSERT_TRUE(Pump([] { return Shown("MainPanel") != nullptr; }));
+    auto* house = dynamic_cast<MainPanel*>(Shown("MainPanel"));
+    ASSERT_TRUE(Pump([house] { return Active(house->workPlaceBtn->gameObject()); })) << "no way to the backyard";
     TapUi(house->workPlaceBtn->gameObject());
     ASSERT_TRUE(Pump([] { return Shown("WorkPanel") != nullptr; })) << "the backyard did not open";
     StepSeconds(1.5);
@@ -290,7 +336,116 @@ void RoadTest::OrderACarving() {
     if (afterStep) afterStep("carving");
 }
 
-void RoadTest::ComeBackAfterTheCarving() {}
+void RoadTest::StartServer() {
+    server_ = std::make_unique<server::GameServer>(
+        settings_, std::make_unique<server::SqliteStorage>(settings_.databasePath, settings_.sqliteSynchronous),
+        [this] {
+            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            return static_cast<std::int64_t>(now.count()) + serverClockAhead_.load();
+        });
+    std::string error;
+    ASSERT_TRUE(server_->Start(error)) << error;
+    port_ = server_->Port();
+}
+
+void RoadTest::ComeBackAfterTheCarving() {
+    GameManager* game = GameManager::Instance();
+    ASSERT_TRUE(game && game->GameInfo);
+    const GameSystemInfo before = *game->GameInfo;
+    ASSERT_EQ(static_cast<int>(OldManStateType::Work), before.OMState);
+    ASSERT_GT(before.TarrowBackTime, before.OMMakeOverTime);
+    const std::int64_t wait = before.TarrowBackTime - game->GetCurrentTime() + 5;
+    ASSERT_GT(wait, 0);
+    const int wood = ServerPlayer()->wood;
+
+    // The player closes the game, and opens it again after the Tarrow's walk.
+    Shutdown();
+    serverClockAhead_ += wait;
+    BootGame();
+    ASSERT_TRUE(WaitStarted()) << "the returning player did not get in";
+    EXPECT_FALSE(ButtonsShown()) << "the sign-in is replayed";
+    EXPECT_EQ(uid_, ServerManager::Instance()->UID);
+    game = GameManager::Instance();
+    ASSERT_TRUE(game && game->GameInfo);
+    ASSERT_TRUE(Pump([game] { return game->GameInitOver; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(static_cast<int>(OldManStateType::Listening), game->GameInfo->OMState) << "the visitor is in";
+    EXPECT_EQ(1, game->GameInfo->VState);
+    EXPECT_EQ(0, game->GameInfo->OState) << "the Tarrow is back";
+    EXPECT_EQ(before.RandomStoryId, game->GameInfo->RandomStoryId) << "the visitor brings the carving's story";
+    EXPECT_EQ(wood, ServerPlayer()->wood);
+    EXPECT_EQ(wood, ResourcesSystem::Existing()->Wooden);
+    EXPECT_TRUE(Pump([this] { return ServerRecord().find("\"OMState\":3") != std::string::npos; }))
+        << "the server keeps the visitor's arrival: " << ServerRecord();
+    if (afterStep) afterStep("visitor");
+}
+
+void RoadTest::PlayTheVisitorsStory() {
+    GameManager* game = GameManager::Instance();
+    ASSERT_TRUE(game && game->GameInfo);
+    const int storyId = game->GameInfo->RandomStoryId;
+    const int level = game->GameInfo->Level;
+    ASSERT_GT(storyId, 0);
+    ASSERT_FALSE(game->HasCollected(storyId));
+
+    // The returning player may stand in the front yard: into the house, where the visitor waits.
+    if (!Shown("MainPanel")) {
+        auto* yard = dynamic_cast<OutSidePanel*>(Shown("OutSidePanel"));
+        ASSERT_TRUE(yard) << "neither the house nor the front yard is up";
+        TapUi(yard->mainBtn->gameObject());
+    }
+    ASSERT_TRUE(Pump([] { return Shown("StoryPanel") != nullptr; })) << "the visitor's story did not open";
+
+    bool choseAnswer = false;
+    for (int guard = 0; guard < 400 && Shown("StoryPanel"); ++guard) {
+        auto* story = dynamic_cast<StoryPanel*>(Shown("StoryPanel"));
+        if (story->OptionDialog && Active(story->OptionDialog.Get()) && story->selection == -1 &&
+            !story->PlayerSelection.empty()) {
+            if (afterStep && !choseAnswer) afterStep("story_choice");
+            choseAnswer = true;
+            TapUi(story->PlayerSelection.front()->gameObject());
+            continue;
+        }
+        if (story->continueBtn && story->continueBtn->activeSelf()) {
+            TapUi(story->EmptyButton->gameObject());
+            continue;
+        }
+        app_->StepFrames(1);
+    }
+    ASSERT_EQ(nullptr, Shown("StoryPanel")) << "the story never ended";
+    EXPECT_TRUE(choseAnswer) << "the story offered its choice";
+    ASSERT_TRUE(Settle());
+    StepSeconds(1.0);
+    ASSERT_TRUE(Settle());
+
+    EXPECT_TRUE(game->HasCollected(storyId)) << "the story is in the album";
+    EXPECT_EQ(static_cast<int>(OldManStateType::Idle), game->GameInfo->OMState);
+    EXPECT_EQ(-1, game->GameInfo->RandomStoryId);
+    EXPECT_TRUE(Pump([] { return Shown("NewRewardPanel") != nullptr; })) << "the reward of a new story";
+    // The level rises once the season's stories reach its row's count.
+    const int season = StoryModel::GetSeasonByStoryId(storyId);
+    const Level* row = LevelModel::Instance().GetConditionBylevel(level, season);
+    ASSERT_TRUE(row);
+    const auto collected = static_cast<int>(std::count_if(game->GetCollect().begin(), game->GetCollect().end(), [season](const Collect& entry) {
+        return StoryModel::GetSeasonByStoryId(entry.storyId) == season;
+    }));
+    if (collected < row->mainCondition) {
+        EXPECT_EQ(level, game->GameInfo->Level) << collected << " of " << row->mainCondition << " stories";
+    } else {
+        EXPECT_LE(game->GameInfo->Level, level + 1);
+    }
+    std::printf("[ road ] story %d collected (%d of the season, %d needed): level %d -> %d\n", storyId, collected,
+                row->mainCondition, level, game->GameInfo->Level);
+    EXPECT_TRUE(Pump([this, storyId] {
+        server::SqliteStorage storage(settings_.databasePath, "NORMAL");
+        const auto slots = storage.LoadSlots(uid_);
+        return slots[0].find("\"OMState\":0") != std::string::npos &&
+               slots[0].find("\"Level\":" + std::to_string(GameManager::Instance()->GameInfo->Level)) != std::string::npos &&
+               slots[5].find(std::to_string(storyId)) != std::string::npos;
+    })) << "the server keeps the finished story: " << ServerRecord();
+    if (afterStep) afterStep("reward");
+}
 
 void RoadTest::ServerRestartsInTheMiddle() {
     GameManager* game = GameManager::Instance();

@@ -6,6 +6,8 @@
 // own. Each step of the road is one function, played by taps through the
 // event system where a player would tap; where a guide's spotlight is up the
 // tap goes inside it instead (see guideTarget).
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,15 +26,20 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The server on a clock the road can move ahead (the port stays once chosen).
+    void StartServer();
     // Boots with the game's own openers for the boot screen's first screens.
     void BootGame();
 
     // The steps of the road, in order; each checks what it did on both sides.
     void FirstStart();
+    void OutIntoTheFrontYardAndBack();
+    void TakeTheReward();
     void ChopWoodInTheBackyard();
     void BuyFromTheMerchant();
     void OrderACarving();
     void ComeBackAfterTheCarving();
+    void PlayTheVisitorsStory();
     void ServerRestartsInTheMiddle();
 
     // A tap at the middle of a UI object, through the input system; the
@@ -60,6 +67,8 @@ protected:
     std::function<void(const std::string& step)> afterStep;
 
     int uid_ = 0;
+    // Seconds the server's clock runs ahead of the system's.
+    std::atomic<std::int64_t> serverClockAhead_{0};
 };
 
 }  // namespace roadtest
