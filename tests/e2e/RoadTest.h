@@ -53,6 +53,8 @@ protected:
 
     static UIPanel* Shown(const std::string& name);
     static std::string BoxText();
+    // The full screens on the panel stack, bottom first.
+    static std::string Level1Stack();
     void PressBoxOk();
 
     // What the server keeps for the signed-in player.
