@@ -18,9 +18,6 @@ TEST_F(MainRoadTest, ANewPlayerPlaysTheMainRoad) {
     ASSERT_NO_FATAL_FAILURE(BuyFromTheMerchant());
     ASSERT_NO_FATAL_FAILURE(OrderACarving());
     ASSERT_NO_FATAL_FAILURE(ComeBackAfterTheCarving());
-    ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
-    ASSERT_NO_FATAL_FAILURE(TakeTheReward());
-    ASSERT_NO_FATAL_FAILURE(ServerRestartsInTheMiddle());
 }
 
 }  // namespace

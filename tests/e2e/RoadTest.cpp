@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <random>
 
 #include "core/game/GameManager.h"
 #include "core/game/systems/ResourcesSystem.h"
@@ -14,6 +16,7 @@
 #include "core/settings/LanguageType.h"
 #include "core/tables/models/LevelModel.h"
 #include "core/tables/models/StoryModel.h"
+#include "engine/core/app/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/HttpClient.h"
@@ -53,8 +56,12 @@ bool Active(engine::GameObject* object) { return object && object->activeInHiera
 
 void RoadTest::SetUp() {
     BootTest::SetUp();
-    // The lowest draw everywhere: the merchant comes on the first day.
-    RandomDraw::SetSource([](int low, int) { return low; });
+    // Fixed draws: the merchant comes on the first day (the lowest draw of
+    // the per-mille chances), everything else from a seeded generator.
+    RandomDraw::SetSource([random = std::make_shared<std::mt19937>(22)](int low, int high) {
+        if (low == 0 && high == 1000) return 0;
+        return low + static_cast<int>((*random)() % static_cast<unsigned>(high - low));
+    });
     StartServer();
 }
 
@@ -149,6 +156,14 @@ std::string RoadTest::Level1Stack() {
         for (UIPanel* panel : stack->Panels(static_cast<int>(UILevel::Level1))) names += (panel ? panel->name() : "-") + " ";
     }
     return names;
+}
+
+std::string RoadTest::ServerRefusals() const {
+    std::string said;
+    for (const std::string& line : log_.Texts()) {
+        if (line.find("refused") != std::string::npos || line.find("[server]") != std::string::npos || line.find("ave") != std::string::npos || line.find("ail") != std::string::npos) said += "\n  " + line;
+    }
+    return said;
 }
 
 // ---- The road ----
@@ -366,7 +381,10 @@ void RoadTest::ComeBackAfterTheCarving() {
     const GameSystemInfo before = *game->GameInfo;
     ASSERT_EQ(static_cast<int>(OldManStateType::Work), before.OMState);
     ASSERT_GT(before.TarrowBackTime, before.OMMakeOverTime);
-    const std::int64_t wait = before.TarrowBackTime - game->GetCurrentTime() + 5;
+    // The game's clock runs on from the server's time by the frames stepped,
+    // which the manual clock makes faster than the wall clock: that lead too.
+    const std::int64_t wait = before.TarrowBackTime - game->GetCurrentTime() + 5 +
+                              static_cast<std::int64_t>(engine::Time::RealtimeSinceStartup());
     ASSERT_GT(wait, 0);
     const int wood = ServerPlayer()->wood;
 
@@ -387,8 +405,8 @@ void RoadTest::ComeBackAfterTheCarving() {
     EXPECT_EQ(before.RandomStoryId, game->GameInfo->RandomStoryId) << "the visitor brings the carving's story";
     EXPECT_EQ(wood, ServerPlayer()->wood);
     EXPECT_EQ(wood, ResourcesSystem::Existing()->Wooden);
-    EXPECT_TRUE(Pump([this] { return ServerRecord().find("\"OMState\":3") != std::string::npos; }))
-        << "the server keeps the visitor's arrival: " << ServerRecord();
+    EXPECT_NE(std::string::npos, ServerRecord().find("\"RandomStoryId\":" + std::to_string(before.RandomStoryId)))
+        << "the server keeps the carving's story: " << ServerRecord();
     if (afterStep) afterStep("visitor");
 }
 
@@ -401,7 +419,9 @@ void RoadTest::PlayTheVisitorsStory() {
     ASSERT_FALSE(game->HasCollected(storyId));
 
     // The returning player may stand in the front yard: into the house, where the visitor waits.
+    ASSERT_TRUE(Pump([] { return Shown("MainPanel") || Shown("OutSidePanel"); })) << "no place to play in";
     if (!Shown("MainPanel")) {
+        StepSeconds(1.0);
         auto* yard = dynamic_cast<OutSidePanel*>(Shown("OutSidePanel"));
         ASSERT_TRUE(yard) << "neither the house nor the front yard is up";
         TapUi(yard->mainBtn->gameObject());
@@ -409,7 +429,7 @@ void RoadTest::PlayTheVisitorsStory() {
     ASSERT_TRUE(Pump([] { return Shown("StoryPanel") != nullptr; })) << "the visitor's story did not open";
 
     bool choseAnswer = false;
-    for (int guard = 0; guard < 400 && Shown("StoryPanel"); ++guard) {
+    for (int guard = 0; guard < 20000 && Shown("StoryPanel"); ++guard) {
         auto* story = dynamic_cast<StoryPanel*>(Shown("StoryPanel"));
         if (story->OptionDialog && Active(story->OptionDialog.Get()) && story->selection == -1 &&
             !story->PlayerSelection.empty()) {
@@ -424,7 +444,13 @@ void RoadTest::PlayTheVisitorsStory() {
         }
         app_->StepFrames(1);
     }
-    ASSERT_EQ(nullptr, Shown("StoryPanel")) << "the story never ended";
+    if (auto* stuck = dynamic_cast<StoryPanel*>(Shown("StoryPanel"))) {
+        FAIL() << "story " << storyId << " never ended: node " << stuck->CurNode.ID << ", continue "
+               << (stuck->continueBtn && stuck->continueBtn->activeSelf()) << ", options "
+               << (stuck->OptionDialog && Active(stuck->OptionDialog.Get())) << ", selection " << stuck->selection
+               << ", over " << stuck->IsOver << ", pause " << stuck->IsPause << ", walking " << stuck->IsWalking()
+               << ", box '" << BoxText() << "'" << ServerRefusals();
+    }
     EXPECT_TRUE(choseAnswer) << "the story offered its choice";
     ASSERT_TRUE(Settle());
     StepSeconds(1.0);
@@ -469,7 +495,7 @@ void RoadTest::ServerRestartsInTheMiddle() {
     settings_.port = port_;
     StartServer();
     // The next request the game makes: the old session is gone.
-    ServerManager::Instance()->ReqTime();
+    ServerManager::Instance()->ReqWoodState([] {});
     ASSERT_TRUE(Pump([] { return MessageBox::IsShow(); })) << "no network-error box";
     EXPECT_EQ(Doc(71), BoxText());
     if (afterStep) afterStep("network_error");

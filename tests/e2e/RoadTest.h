@@ -55,6 +55,8 @@ protected:
     static std::string BoxText();
     // The full screens on the panel stack, bottom first.
     static std::string Level1Stack();
+    // What the server refused, from the log.
+    std::string ServerRefusals() const;
     void PressBoxOk();
 
     // What the server keeps for the signed-in player.
