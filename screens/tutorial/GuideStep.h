@@ -66,6 +66,7 @@ public:
     // Starts the step from its beginning: sets the voice-over pause, keeps
     // the spotlight and blocker, shows the blocker, takes _CircleBtn and runs
     // OnStart. Returns false (and does nothing) while the step already runs.
+    using UIElement::Show;
     bool Show(CircleGuideCtrl* spotlight, engine::GameObject* blocker);
     bool IsRunning() const { return running_; }
 
