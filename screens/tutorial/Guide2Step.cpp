@@ -32,7 +32,7 @@ void Guide2Step::OnVoiceOverPanelHide() {
     }
     WatchPanelGone(std::string(MainPanel::NAME));
     workPlaceBtn_ = button;
-    HighlightUI(0, RectOf(button), 1.0f, true);
+    PointAt(0, RectOf(button), 1.0f);
     AddTap(button, engine::Button::ClickListener::Bind(this, &Guide2Step::OnWordPlaceBtnClick));
     Listen(GameSystemEvents::ChangeScene, [this](const engine::Payload&) {
         AddEventMask(NPCType::All);
@@ -85,7 +85,7 @@ engine::Routine Guide2Step::Step12() {
     }
     WatchPanelGone(std::string(WorkPanel::NAME));
     cutBtn_ = button;
-    HighlightUI(2, RectOf(button), kCutBtnFactor);
+    PointAt(2, RectOf(button), kCutBtnFactor);
     AddTap(button, engine::Button::ClickListener::Bind(this, &Guide2Step::OnCutClick));
     WaitPanel(GameSystemEvents::OnPanelHide, std::string(WorkPanel::kCuttingViewName), [this] { OnCuttingViewHidden(); });
 }

@@ -7,9 +7,9 @@
 
 #include "engine/core/object/Ref.h"
 #include "engine/ui/controls/Button.h"
-#include "screens/tutorial/GuideStep.h"
+#include "screens/tutorial/GuideSteps2To6.h"
 
-class Guide2Step : public GuideStep {
+class Guide2Step : public CentredGuideStep {
 public:
     static constexpr float kWoodPileFactor = 0.6f;
     static constexpr float kCutBtnFactor = 1.2f;

@@ -58,7 +58,7 @@ void Guide3Step::OnCarvingScreenShown() {
     }
     carving_ = carving;
     WatchPanelGone(std::string(MakeWoodenPanel::NAME));
-    HighlightUI(1, RectOf(carving->embryoBtn.Get()), kSlotFactor);
+    PointAt(1, RectOf(carving->embryoBtn.Get()), kSlotFactor);
     WaitListShown([this] {
         ShowMask(true);
         Run(Step3());
@@ -89,7 +89,7 @@ bool Guide3Step::HighlightFirstCell(int index, bool keepMask) {
         return false;
     }
     SetListScroll(false);
-    return HighlightUI(index, image, kSlotFactor, false, keepMask);
+    return PointAt(index, image, kSlotFactor, keepMask);
 }
 
 engine::Routine Guide3Step::Step3() {
@@ -112,7 +112,7 @@ void Guide3Step::Step4() {
     ShowMask(true);
     ShowSpotlight(true);
     SetListScroll(true);
-    HighlightUI(3, RectOf(Carving()->perfumeBtn.Get()), kSlotFactor);
+    PointAt(3, RectOf(Carving()->perfumeBtn.Get()), kSlotFactor);
     WaitListShown([this] {
         ShowMask(true);
         Run(Step5());
@@ -137,7 +137,7 @@ void Guide3Step::Step6() {
     ShowMask(true);
     ShowSpotlight(true);
     SetListScroll(true);
-    HighlightUI(5, RectOf(Carving()->attachmentBtn.Get()), kSlotFactor);
+    PointAt(5, RectOf(Carving()->attachmentBtn.Get()), kSlotFactor);
     WaitListShown([this] {
         ShowMask(true);
         Run(Step7());
@@ -168,7 +168,7 @@ void Guide3Step::OnWeakClick() {
     }
     makeBtn_ = make;
     AddTap(make, engine::Button::ClickListener::Bind(this, &Guide3Step::OnMakeClick));
-    PlaceOnUISized(7, RectOf(make), {kMakeFrameSize, kMakeFrameSize});
+    PlaceCentredSized(7, RectOf(make), {kMakeFrameSize, kMakeFrameSize});
     Highlight(7);
 }
 

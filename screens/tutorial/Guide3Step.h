@@ -9,11 +9,11 @@
 
 #include "engine/core/object/Ref.h"
 #include "engine/ui/controls/Button.h"
-#include "screens/tutorial/GuideStep.h"
+#include "screens/tutorial/GuideSteps2To6.h"
 
 class MakeWoodenPanel;
 
-class Guide3Step : public GuideStep {
+class Guide3Step : public CentredGuideStep {
 public:
     static constexpr float kSlotFactor = 1.4f;
     static constexpr double kHousePause = 0.3;

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "engine/core/tween/Tween.h"
-#include "screens/tutorial/GuideStep.h"
+#include "screens/tutorial/GuideSteps2To6.h"
 
 enum class MsgBoxBtnType : int;
 
-class Guide4Step : public GuideStep {
+class Guide4Step : public CentredGuideStep {
 public:
     static constexpr double kStartPause = 1.0;
     static constexpr double kYardPause = 0.2;

@@ -46,7 +46,7 @@ engine::Routine Guide5Step::Step0() {
         co_return;
     }
     SetListScroll(false);
-    PlaceOnUI(0, offer, kOfferFactor);
+    PlaceCentred(0, offer, kOfferFactor);
     Highlight(0, true);
     co_await Pause(kTapPause);
     AddTap(_CircleBtn.Get(), engine::Button::ClickListener::Bind(this, &Guide5Step::OnWeakClick));

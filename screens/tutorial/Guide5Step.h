@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/core/object/Ref.h"
-#include "screens/tutorial/GuideStep.h"
+#include "screens/tutorial/GuideSteps2To6.h"
 
 class ShopPanel;
 
-class Guide5Step : public GuideStep {
+class Guide5Step : public CentredGuideStep {
 public:
     static constexpr float kOfferFactor = 1.4f;
     static constexpr double kShowPause = 0.2;

@@ -43,7 +43,7 @@ engine::Routine Guide6Step::Step0() {
     }
     // The resource bar's own bag button opens the bag.
     WaitPanel(GameSystemEvents::OnPanelShow, std::string(BagPanel::NAME), [this] { Run(Step1()); });
-    HighlightUI(0, bagBtn);
+    PointAt(0, bagBtn, 1.0f);
 }
 
 BagListItem* Guide6Step::PickCell() const {
@@ -85,7 +85,7 @@ engine::Routine Guide6Step::Step1() {
     }
     SetListScroll(false);
     HookDetail();
-    HighlightUI(1, icon);
+    PointAt(1, icon, 1.0f);
 }
 
 void Guide6Step::HookDetail() {
@@ -129,7 +129,7 @@ void Guide6Step::Step2() {
     }
     useBtn_ = use;
     AddTap(use, engine::Button::ClickListener::Bind(this, &Guide6Step::OnUseBtnClick));
-    HighlightUI(2, RectOf(use));
+    PointAt(2, RectOf(use), 1.0f);
 }
 
 void Guide6Step::OnUseBtnClick() {

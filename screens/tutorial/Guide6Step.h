@@ -10,12 +10,12 @@
 #include "core/records/Attachment.h"
 #include "engine/core/object/Ref.h"
 #include "engine/ui/controls/Button.h"
-#include "screens/tutorial/GuideStep.h"
+#include "screens/tutorial/GuideSteps2To6.h"
 
 class BagPanel;
 class BagListItem;
 
-class Guide6Step : public GuideStep {
+class Guide6Step : public CentredGuideStep {
 public:
     static constexpr int kPreferredItem = 40001;
     static constexpr double kBagPause = 0.2;

@@ -15,3 +15,29 @@ void RegisterGuideSteps2To6() {
     ComponentRegistry::Register<Guide5Step>("Guide5Step");
     ComponentRegistry::Register<Guide6Step>("Guide6Step");
 }
+
+void CentredGuideStep::MoveToMiddle(int index, engine::RectTransform* target) {
+    engine::RectTransform* frame = Frame(index);
+    if (!frame || !target) return;
+    const auto corners = target->GetWorldCorners();
+    const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+    frame->SetPosition({middle.x, middle.y, frame->position().z});
+}
+
+bool CentredGuideStep::PlaceCentred(int index, engine::RectTransform* target, float factor) {
+    if (!PlaceOnUI(index, target, factor)) return false;
+    MoveToMiddle(index, target);
+    return true;
+}
+
+bool CentredGuideStep::PlaceCentredSized(int index, engine::RectTransform* target, engine::Vector2 size) {
+    if (!PlaceOnUISized(index, target, size)) return false;
+    MoveToMiddle(index, target);
+    return true;
+}
+
+bool CentredGuideStep::PointAt(int index, engine::RectTransform* target, float factor, bool keepMask) {
+    if (!PlaceCentred(index, target, factor)) return false;
+    Highlight(index, keepMask);
+    return true;
+}

@@ -1,8 +1,10 @@
 #pragma once
 // Registers the step widgets of the later first-play steps (Guide2Step to
-// Guide6Step) by their type names, and the small lookups they share.
+// Guide6Step) by their type names, and the small base they share.
+#include "engine/core/math/Vector2.h"
 #include "engine/core/object/Component.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "screens/tutorial/GuideStep.h"
 
 void RegisterGuideSteps2To6();
 
@@ -15,3 +17,19 @@ inline engine::RectTransform* RectOf(const engine::Component* part) {
 }
 
 }  // namespace guidesteps
+
+// Every frame of these steps sits on the middle of its UI target, whatever
+// the target's pivot and scale, so a tap on the frame's middle always lands
+// on the target.
+class CentredGuideStep : public GuideStep {
+protected:
+    // Places frame index on the target (its size times factor, or the given
+    // size) with its middle on the target's middle; false when either is missing.
+    bool PlaceCentred(int index, engine::RectTransform* target, float factor = 1.0f);
+    bool PlaceCentredSized(int index, engine::RectTransform* target, engine::Vector2 size);
+    // Places and highlights (rule of every step: blocker hidden unless keepMask).
+    bool PointAt(int index, engine::RectTransform* target, float factor = 1.0f, bool keepMask = false);
+
+private:
+    void MoveToMiddle(int index, engine::RectTransform* target);
+};
