@@ -1,7 +1,6 @@
 #include "screens/tutorial/GuidePanel.h"
 
 #include <optional>
-#include <stdexcept>
 
 #include "core/game/GameManager.h"
 #include "core/scenes/ScenesManager.h"
@@ -126,7 +125,8 @@ void GuidePanel::CheckHouseStepOne() {
 
 void GuidePanel::ProcessMsg(int eventId, const engine::Payload& param) {
     (void)param;
-    throw std::logic_error("GuidePanel takes no messages: " + std::to_string(eventId));
+    // Nothing sends the host messages; one that comes is an error, not a crash.
+    Log::E("GuidePanel does not take messages: " + std::to_string(eventId));
 }
 
 void GuidePanel::OnShow(const UIDataPtr& data) {
