@@ -62,7 +62,7 @@ engine::Routine Guide2Step::Step11() {
         co_return;
     }
     WaitPanel(GameSystemEvents::OnPanelShow, std::string(WorkPanel::kCuttingViewName), [this] { OnCuttingViewShown(); });
-    HighlightScene(1, pile, kBackyardCamera, pile, kWoodPileFactor);
+    PointAtScene(1, NPCType::WoodButotn, kBackyardCamera, pile, kWoodPileFactor);
     AddEventMask(NPCType::WoodButotn);
 }
 
@@ -114,7 +114,7 @@ void Guide2Step::OnCuttingViewHidden() {
         return;
     }
     WaitSceneTap(NPCType::B2HDoor, [this] { OnSceneBtnClick(); });
-    HighlightScene(3, door, kBackyardCamera, door, 1.0f);
+    PointAtScene(3, NPCType::B2HDoor, kBackyardCamera, door, 1.0f);
 }
 
 void Guide2Step::OnSceneBtnClick() {

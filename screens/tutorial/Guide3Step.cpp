@@ -45,7 +45,7 @@ engine::Routine Guide3Step::Step1() {
     // The house screen opens the carving screen on this tap.
     WaitSceneTap(NPCType::MakeButton, [] {});
     WaitPanel(GameSystemEvents::OnPanelShow, std::string(MakeWoodenPanel::NAME), [this] { OnCarvingScreenShown(); });
-    HighlightScene(0, makeTips, kHouseCamera, makeTips, 1.0f);
+    PointAtScene(0, NPCType::MakeButton, kHouseCamera, makeTips, 1.0f);
 }
 
 void Guide3Step::OnCarvingScreenShown() {

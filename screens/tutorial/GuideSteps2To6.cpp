@@ -1,6 +1,8 @@
 #include "screens/tutorial/GuideSteps2To6.h"
 
+#include "core/scenes/CanClickItem.h"
 #include "engine/core/data/ComponentRegistry.h"
+#include "engine/core/object/ObjectOps.h"
 #include "screens/tutorial/Guide2Step.h"
 #include "screens/tutorial/Guide3Step.h"
 #include "screens/tutorial/Guide4Step.h"
@@ -40,4 +42,15 @@ bool CentredGuideStep::PointAt(int index, engine::RectTransform* target, float f
     if (!PlaceCentred(index, target, factor)) return false;
     Highlight(index, keepMask);
     return true;
+}
+
+bool CentredGuideStep::PointAtScene(int index, NPCType kind, int sceneCameraIndex, engine::RectTransform* tip,
+                                    float factor) {
+    engine::Transform* object = tip;
+    for (CanClickItem* item : engine::FindObjectsOfType<CanClickItem>(true)) {
+        if (item->buttonType != kind) continue;
+        object = item->transform();
+        if (item->gameObject()->activeInHierarchy()) break;
+    }
+    return HighlightScene(index, object, sceneCameraIndex, tip, factor);
 }

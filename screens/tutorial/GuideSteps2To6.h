@@ -1,6 +1,7 @@
 #pragma once
 // Registers the step widgets of the later first-play steps (Guide2Step to
 // Guide6Step) by their type names, and the small base they share.
+#include "core/scenes/NPCType.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/core/object/Component.h"
 #include "engine/ui/rect/RectTransform.h"
@@ -29,6 +30,13 @@ protected:
     bool PlaceCentredSized(int index, engine::RectTransform* target, engine::Vector2 size);
     // Places and highlights (rule of every step: blocker hidden unless keepMask).
     bool PointAt(int index, engine::RectTransform* target, float factor = 1.0f, bool keepMask = false);
+
+    // Highlights frame index on the tappable scene object of that kind (the
+    // place's CanClickItem), through the camera of its place, sized by the
+    // place's tip image times factor. The tip images are laid out for looks
+    // and need not stand over their objects; the spotlight must, or the tap
+    // in it would miss. Without such an object the tip image's own place is used.
+    bool PointAtScene(int index, NPCType kind, int sceneCameraIndex, engine::RectTransform* tip, float factor = 1.0f);
 
 private:
     void MoveToMiddle(int index, engine::RectTransform* target);

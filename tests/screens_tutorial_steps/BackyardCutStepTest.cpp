@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(BackyardCutStepTest, LeadsFromTheHouseThroughOneCutAndBackHome) {
-    ToWorkplaceButton();
+    ASSERT_NO_FATAL_FAILURE(ToWorkplaceButton());
     EXPECT_TRUE(GuidePanel::IsGuiding);
     EXPECT_TRUE(VoiceOverManager::GlobalPause);
     EXPECT_FALSE(BlockerShown());
@@ -73,7 +73,7 @@ TEST_F(BackyardCutStepTest, LeadsFromTheHouseThroughOneCutAndBackHome) {
 }
 
 TEST_F(BackyardCutStepTest, TapsOutsideTheSpotlightAreRefused) {
-    ToWorkplaceButton();
+    ASSERT_NO_FATAL_FAILURE(ToWorkplaceButton());
     TapOutside();
     EXPECT_EQ(2, Place());
     EXPECT_TRUE(SpotlightOn(kStep, 0));
@@ -97,7 +97,7 @@ TEST_F(BackyardCutStepTest, ACaptionCutShortByAFadeStillMovesTheStepOn) {
 }
 
 TEST_F(BackyardCutStepTest, AQuitAfterTheCutLeavesTheStepDoneAndTheCarvingStepNext) {
-    ToCutButton();
+    ASSERT_NO_FATAL_FAILURE(ToCutButton());
     TapFrame(kStep, 2);
     ASSERT_TRUE(Until([this] { return ServerTutorials().size() == 3; }, 3.0));
     QuitAndRestart();
@@ -106,13 +106,13 @@ TEST_F(BackyardCutStepTest, AQuitAfterTheCutLeavesTheStepDoneAndTheCarvingStepNe
 }
 
 TEST_F(BackyardCutStepTest, AQuitBeforeTheCutRunsTheStepAgainFromItsStart) {
-    ToWoodPile();
+    ASSERT_NO_FATAL_FAILURE(ToWoodPile());
     QuitAndRestart();
     EXPECT_FALSE(Done(3));
     EXPECT_EQ(-1, Running());
     EXPECT_TRUE(GameManager::EventMask.empty());
     // Home again, the step starts over with its captions.
-    ToWorkplaceButton();
+    ASSERT_NO_FATAL_FAILURE(ToWorkplaceButton());
 }
 
 }  // namespace

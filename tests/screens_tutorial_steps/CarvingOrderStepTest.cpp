@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(CarvingOrderStepTest, LeadsThroughTheSlotsToAnOrderTheServerAccepts) {
-    ToMakeButton();
+    ASSERT_NO_FATAL_FAILURE(ToMakeButton());
     EXPECT_EQ(-1, Carving()->AttachSelectIdx()) << "no item is chosen in this step";
     EXPECT_EQ((engine::Vector2{200.0f, 200.0f}), Frame(kStep, 7)->sizeDelta());
     EXPECT_TRUE(ListScrolls());
@@ -73,7 +73,7 @@ TEST_F(CarvingOrderStepTest, LeadsThroughTheSlotsToAnOrderTheServerAccepts) {
 }
 
 TEST_F(CarvingOrderStepTest, ARefusedOrderLeavesTheMakeButtonToTryAgain) {
-    ToMakeButton();
+    ASSERT_NO_FATAL_FAILURE(ToMakeButton());
     // The server's copy says the old man is busy: it refuses the order.
     ServerOldMan(1);
     TapFrame(kStep, 7);
@@ -93,7 +93,7 @@ TEST_F(CarvingOrderStepTest, ARefusedOrderLeavesTheMakeButtonToTryAgain) {
 }
 
 TEST_F(CarvingOrderStepTest, AnyBlankMovesTheStepOn) {
-    ToCarvingScreen();
+    ASSERT_NO_FATAL_FAILURE(ToCarvingScreen());
     TapFrame(kStep, 1);
     ASSERT_TRUE(Until([this] { return SpotlightOn(kStep, 2); }, 2.0));
     // Another blank than the highlighted first one, picked in code.
@@ -102,7 +102,7 @@ TEST_F(CarvingOrderStepTest, AnyBlankMovesTheStepOn) {
 }
 
 TEST_F(CarvingOrderStepTest, TapsOutsideTheSpotlightAreRefused) {
-    ToCarvingScreen();
+    ASSERT_NO_FATAL_FAILURE(ToCarvingScreen());
     TapOutside();
     Step(10);
     EXPECT_TRUE(SpotlightOn(kStep, 1));
@@ -110,7 +110,7 @@ TEST_F(CarvingOrderStepTest, TapsOutsideTheSpotlightAreRefused) {
 }
 
 TEST_F(CarvingOrderStepTest, AClosedCarvingScreenEndsTheStepCleanly) {
-    ToCarvingScreen();
+    ASSERT_NO_FATAL_FAILURE(ToCarvingScreen());
     UIMgr::ClosePanel(std::string(MakeWoodenPanel::NAME));
     Step(3);
     EXPECT_NE(kStep, Running());
@@ -118,13 +118,13 @@ TEST_F(CarvingOrderStepTest, AClosedCarvingScreenEndsTheStepCleanly) {
 }
 
 TEST_F(CarvingOrderStepTest, AQuitInTheMiddleRunsTheStepAgainFromItsStart) {
-    ToCarvingScreen();
+    ASSERT_NO_FATAL_FAILURE(ToCarvingScreen());
     ChooseIn(1, 2);
     QuitAndRestart();
     EXPECT_FALSE(Done(4));
     UIMgr::ClosePanel(std::string(MakeWoodenPanel::NAME));
     Step(3);
-    EnterHouse();
+    ArriveAgain();
     ASSERT_EQ(kStep, Running());
     ASSERT_TRUE(Until([this] { return SpotlightOn(kStep, 0); }, 1.0));
 }

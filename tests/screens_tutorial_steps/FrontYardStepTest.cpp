@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(FrontYardStepTest, CompletesItsIdOneSecondInBeforeAnythingElse) {
-    AfterTheOrder();
+    ASSERT_NO_FATAL_FAILURE(AfterTheOrder());
     StepSeconds(0.8);
     EXPECT_FALSE(Done(5));
     StepSeconds(0.4);
@@ -56,7 +56,7 @@ TEST_F(FrontYardStepTest, CompletesItsIdOneSecondInBeforeAnythingElse) {
 }
 
 TEST_F(FrontYardStepTest, TakesThePlayerOutAndAsksForNotifications) {
-    ToTheEnd();
+    ASSERT_NO_FATAL_FAILURE(ToTheEnd());
     EXPECT_TRUE(GameManager::ClickEventMasked());
     ASSERT_TRUE(MessageBox::IsShow());
     EXPECT_FALSE(GuidePanel::IsGuiding);
@@ -73,7 +73,7 @@ TEST_F(FrontYardStepTest, TakesThePlayerOutAndAsksForNotifications) {
 }
 
 TEST_F(FrontYardStepTest, CancelInThePermissionBoxStillEndsTheStep) {
-    ToTheEnd();
+    ASSERT_NO_FATAL_FAILURE(ToTheEnd());
     ASSERT_TRUE(MessageBox::IsShow());
     ClickCancel();
     Step(2);
@@ -84,14 +84,14 @@ TEST_F(FrontYardStepTest, CancelInThePermissionBoxStillEndsTheStep) {
 
 TEST_F(FrontYardStepTest, APlayerWhoAllowedNotificationsSeesNoBox) {
     GameInnerSetting::Instance().userAllowNotification(true);
-    ToTheEnd();
+    ASSERT_NO_FATAL_FAILURE(ToTheEnd());
     EXPECT_FALSE(MessageBox::IsShow());
     EXPECT_EQ(-1, Running());
     EXPECT_EQ(std::vector<int>{4}, stepsOver);
 }
 
 TEST_F(FrontYardStepTest, AQuitAfterTheFirstSecondDoesNotRunTheStepAgain) {
-    AfterTheOrder();
+    ASSERT_NO_FATAL_FAILURE(AfterTheOrder());
     StepSeconds(1.5);
     ASSERT_TRUE(Until([this] { return ServerTutorials().size() == 5; }, 3.0));
     QuitAndRestart();

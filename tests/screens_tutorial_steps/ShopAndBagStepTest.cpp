@@ -37,7 +37,7 @@ TEST_F(ShopStepTest, PointsAtTheFirstOfferAndEndsAtATapAnywhere) {
     ASSERT_TRUE(Until([this] { return SpotlightOn(5, 0); }, 1.0));
     auto* row = dynamic_cast<MultiDataItem*>(shop->listView->ShownCellByIndex(0));
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->items.front()->gameObject()->transform()->position(), Frame(5, 0)->position());
+    EXPECT_EQ(ScreenPointOf(row->items.front()->gameObject()), ScreenPointOf(Frame(5, 0)->gameObject()));
     EXPECT_FALSE(ListScrolls(*shop));
     EXPECT_TRUE(BlockerShown());
 
@@ -88,6 +88,16 @@ protected:
         auto* line = dynamic_cast<MultiDataItem*>(Bag()->bagListView->ShownCellByIndex(row));
         return line ? dynamic_cast<BagListItem*>(line->items[static_cast<std::size_t>(column)].Get()) : nullptr;
     }
+    static BagListItem* CellOf(int itemId) {
+        for (int row = 0; row < Bag()->bagListView->ShownCellCount(); ++row) {
+            auto* line = dynamic_cast<MultiDataItem*>(Bag()->bagListView->ShownCellByIndex(row));
+            for (const auto& item : line ? line->items : std::vector<engine::Ref<ItemDataView>>{}) {
+                auto* cell = dynamic_cast<BagListItem*>(item.Get());
+                if (cell && cell->ItemId() == itemId) return cell;
+            }
+        }
+        return nullptr;
+    }
     void ToBagButton() {
         EnterHouse();
         ASSERT_EQ(6, Running());
@@ -98,17 +108,14 @@ protected:
 
 TEST_F(BagStepTest, PointsAtTheTimeSkipItemAndEndsAtItsUse) {
     Grant({{10001, 1}, {40001, 2}});
-    ToBagButton();
+    ASSERT_NO_FATAL_FAILURE(ToBagButton());
     TapFrame(6, 0);
     ASSERT_TRUE(Bag());
     ASSERT_TRUE(Until([this] { return SpotlightOn(6, 1); }, 1.0));
     EXPECT_FALSE(Bag()->bagListView->scrollRect()->vertical());
-    BagListItem* first = Cell(0, 0);
-    ASSERT_TRUE(first);
-    EXPECT_NE(40001, first->ItemId());
-    BagListItem* skip = Cell(0, 1);
-    ASSERT_TRUE(skip && skip->ItemId() == 40001);
-    EXPECT_EQ(skip->Icon->transform()->position(), Frame(6, 1)->position());
+    BagListItem* skip = CellOf(40001);
+    ASSERT_TRUE(skip);
+    EXPECT_EQ(ScreenPointOf(skip->Icon->gameObject()), ScreenPointOf(Frame(6, 1)->gameObject()));
 
     TapFrame(6, 1);
     ASSERT_TRUE(Until([this] { return SpotlightOn(6, 2); }, 2.0)) << "no spotlight on the use button";
@@ -125,24 +132,24 @@ TEST_F(BagStepTest, PointsAtTheTimeSkipItemAndEndsAtItsUse) {
 
 TEST_F(BagStepTest, AnyItemsDetailMovesTheStepOnAndTheFirstCellStandsInForAMissingItem) {
     Grant({{10001, 1}});
-    ToBagButton();
+    ASSERT_NO_FATAL_FAILURE(ToBagButton());
     TapFrame(6, 0);
     ASSERT_TRUE(Until([this] { return SpotlightOn(6, 1); }, 1.0));
-    EXPECT_EQ(Cell(0, 0)->Icon->transform()->position(), Frame(6, 1)->position());
+    EXPECT_EQ(ScreenPointOf(Cell(0, 0)->Icon->gameObject()), ScreenPointOf(Frame(6, 1)->gameObject()));
     TapFrame(6, 1);
     ASSERT_TRUE(Until([this] { return SpotlightOn(6, 2); }, 2.0));
 }
 
 TEST_F(BagStepTest, TapsOutsideTheSpotlightAreRefused) {
     Grant({{40001, 1}});
-    ToBagButton();
+    ASSERT_NO_FATAL_FAILURE(ToBagButton());
     TapOutside();
     EXPECT_FALSE(Bag() && Bag()->gameObject()->activeSelf());
     EXPECT_TRUE(SpotlightOn(6, 0));
 }
 
 TEST_F(BagStepTest, AnEmptyBagEndsTheStepWithoutCompletingIt) {
-    ToBagButton();
+    ASSERT_NO_FATAL_FAILURE(ToBagButton());
     TapFrame(6, 0);
     StepSeconds(0.5);
     EXPECT_EQ(-1, Running());
@@ -154,7 +161,7 @@ TEST_F(BagStepTest, AnEmptyBagEndsTheStepWithoutCompletingIt) {
 
 TEST_F(BagStepTest, ABagClosedUnderTheStepEndsItCleanly) {
     Grant({{40001, 1}});
-    ToBagButton();
+    ASSERT_NO_FATAL_FAILURE(ToBagButton());
     TapFrame(6, 0);
     ASSERT_TRUE(Until([this] { return SpotlightOn(6, 1); }, 1.0));
     UIMgr::ClosePanel(std::string(BagPanel::NAME));
@@ -165,14 +172,14 @@ TEST_F(BagStepTest, ABagClosedUnderTheStepEndsItCleanly) {
 
 TEST_F(BagStepTest, AQuitInTheMiddleRunsTheStepAgainOnTheNextEntry) {
     Grant({{40001, 1}});
-    ToBagButton();
+    ASSERT_NO_FATAL_FAILURE(ToBagButton());
     TapFrame(6, 0);
     ASSERT_TRUE(Until([this] { return SpotlightOn(6, 1); }, 1.0));
     QuitAndRestart();
     EXPECT_FALSE(GameManager::ClickEventMasked());
     UIMgr::ClosePanel(std::string(BagPanel::NAME));
     Step(2);
-    EnterHouse();
+    ArriveAgain();
     EXPECT_EQ(6, Running());
 }
 

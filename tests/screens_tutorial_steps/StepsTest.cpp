@@ -51,6 +51,8 @@ void StepsTest::SetUp() {
     });
     KEventSystem::RegisterEvent(GameSystemEvents::PlayNewGuideExit, exitTimeline_);
 
+    // Past the start-up, scene taps are cast into the places.
+    Game().GameInitOver = true;
     ASSERT_TRUE(UIMgr::OpenPanel<ResToolPanel>(UILevel::TopMenu));
     OpenHost();
     Step(2);
@@ -134,6 +136,11 @@ MainPanel& StepsTest::EnterHouse() {
     EXPECT_TRUE(panel);
     Step(2);
     return *panel;
+}
+
+void StepsTest::ArriveAgain() {
+    KEventSystem::SendEvent(GameSystemEvents::ChangeScene);
+    Step(2);
 }
 
 void StepsTest::TapFrame(int step, int index) {

@@ -46,6 +46,8 @@ protected:
 
     // Opens the house screen as the game does (its place becomes the current one).
     MainPanel& EnterHouse();
+    // The current place announces the arrival again (the next start's entry).
+    void ArriveAgain();
     // A tap at the middle of the step's frame (the spotlight's hole).
     void TapFrame(int step, int index);
     // A tap far from every frame: the top-left corner of the screen.
