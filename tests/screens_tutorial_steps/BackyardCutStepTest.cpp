@@ -63,6 +63,7 @@ TEST_F(BackyardCutStepTest, LeadsFromTheHouseThroughOneCutAndBackHome) {
     EXPECT_GE(ServerWood(), woodBefore);
     EXPECT_EQ(std::vector<NPCType>{NPCType::B2HDoor}, GameManager::EventMask);
 
+    StepSeconds(0.3);  // scene taps stay blocked a moment after the cutting view
     TapFrame(kStep, 3);
     EXPECT_FALSE(GuidePanel::IsGuiding);
     ASSERT_TRUE(Until([] { return Place() == 2; }, 3.0)) << "the door did not lead home";

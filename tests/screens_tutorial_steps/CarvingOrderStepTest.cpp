@@ -2,6 +2,8 @@
 #include "StepsTest.h"
 
 #include "core/game/GameManager.h"
+#include "core/game/systems/ResourcesSystem.h"
+#include "core/world/TimeUtil.h"
 #include "engine/ui/scroll/RecyclingListView.h"
 #include "engine/ui/scroll/ScrollRect.h"
 #include "framework/manager/UIMgr.h"
@@ -24,6 +26,14 @@ protected:
     static bool ListScrolls() {
         MakeWoodenPanel* carving = Carving();
         return carving && carving->woodenList->scrollRect()->horizontal();
+    }
+    void SetServerWood(int wood) {
+        server::GameChange change;
+        change.uid = uid_;
+        change.now = TimeUtil::GetCurrentTime();
+        change.reason = "test wood";
+        change.woodDelta = wood - ServerWood();
+        storage_->CommitGameChange(change);
     }
     void ToCarvingScreen() {
         EnterHouse();
@@ -74,8 +84,11 @@ TEST_F(CarvingOrderStepTest, LeadsThroughTheSlotsToAnOrderTheServerAccepts) {
 
 TEST_F(CarvingOrderStepTest, ARefusedOrderLeavesTheMakeButtonToTryAgain) {
     ASSERT_NO_FATAL_FAILURE(ToMakeButton());
-    // The server's copy says the old man is busy: it refuses the order.
-    ServerOldMan(1);
+    // The server's wood no longer pays for it (the client still counts the
+    // old amount): the server refuses the order.
+    Settle();
+    const int wood = ServerWood();
+    SetServerWood(0);
     TapFrame(kStep, 7);
     Settle();
     Step(10);
@@ -84,9 +97,13 @@ TEST_F(CarvingOrderStepTest, ARefusedOrderLeavesTheMakeButtonToTryAgain) {
     EXPECT_TRUE(SpotlightOn(kStep, 7));
     EXPECT_TRUE(stepsOver.empty());
 
-    ServerOldMan(0);
+    SetServerWood(wood);
+    ResourcesSystem::Existing()->Wooden = wood;
     if (MessageBox::IsShow()) ClickOk();
-    StepSeconds(2.5);  // the game manager's guard against a second order
+    // The game manager keeps its guard against a second order for 30 s
+    // after a refusal; the step is still there when it lifts.
+    StepSeconds(31.0);
+    EXPECT_TRUE(SpotlightOn(kStep, 7));
     TapFrame(kStep, 7);
     ASSERT_TRUE(Until([this] { return Done(4); }, 3.0));
     EXPECT_EQ(-1, Running());
