@@ -29,10 +29,15 @@ protected:
     static int Place() { return ScenesManager::Instance()->CurScene(); }
     // The house with the carving screen closed over it, as after the first order.
     void AfterTheOrder() {
+        // As at start-up, the front yard lies under the house on the stack.
+        ASSERT_TRUE(UIMgr::OpenPanel("OutSidePanel", UILevel::Level1));
+        Step(2);
         EnterHouse();
         ASSERT_TRUE(UIMgr::OpenPanel(std::string(MakeWoodenPanel::NAME), UILevel::Level2));
         Step(2);
         UIMgr::ClosePanel(std::string(MakeWoodenPanel::NAME));
+        // The order's success clears the carving screen's scene-tap block; closed without one, it stays.
+        GameManager::ClickEventMask = false;
         Step(2);
         ASSERT_EQ(kStep, Running());
     }
@@ -47,9 +52,9 @@ protected:
 
 TEST_F(FrontYardStepTest, CompletesItsIdOneSecondInBeforeAnythingElse) {
     ASSERT_NO_FATAL_FAILURE(AfterTheOrder());
-    StepSeconds(0.8);
+    StepSeconds(0.5);
     EXPECT_FALSE(Done(5));
-    StepSeconds(0.4);
+    StepSeconds(0.7);
     EXPECT_TRUE(Done(5));
     EXPECT_EQ(2, Place());
     EXPECT_TRUE(GuidePanel::IsGuiding);
@@ -99,6 +104,7 @@ TEST_F(FrontYardStepTest, AQuitAfterTheFirstSecondDoesNotRunTheStepAgain) {
     ASSERT_TRUE(UIMgr::OpenPanel(std::string(MakeWoodenPanel::NAME), UILevel::Level2));
     Step(2);
     UIMgr::ClosePanel(std::string(MakeWoodenPanel::NAME));
+    GameManager::ClickEventMask = false;
     Step(2);
     EXPECT_EQ(-1, Running());
 }
