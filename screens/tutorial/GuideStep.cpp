@@ -91,7 +91,9 @@ bool GuideStep::PlaceOnUI(int index, engine::RectTransform* target, float factor
     if (!frame || !target) return false;
     target->ResolveChain();
     frame->SetPosition(target->position());
-    frame->SetSizeDelta(target->sizeDelta() * factor);
+    // The drawn size: a target stretched by its anchors has a size delta that
+    // is not its size (often zero), which would leave a hole no one can tap.
+    frame->SetSizeDelta(target->rect().size() * factor);
     if (centreCorrection) {
         const engine::Vector2 centre = target->rect().center();
         const engine::Vector3 local = frame->localPosition();
