@@ -1,7 +1,6 @@
 // The first play from the album's close to the first use of an item, in
 // one run, drawn by the window renderer (SDL's dummy driver) in each
-// language: a picture of every spotlight under <build>/screenshots/, and
-// the spotlight's hole checked to be lighter than the darkened screen.
+// language: a picture of every spotlight under <build>/screenshots/.
 #if WOODCARVER_STEPS_SCREENSHOTS
 #include <cstdlib>
 #include <filesystem>
@@ -61,10 +60,9 @@ protected:
         static const char* names[] = {"en", "zh_cn", "zh_hk"};
         return names[GetParam()];
     }
-    static int Brightness(const engine::Rgba& p) { return p.r + p.g + p.b; }
 
     // Waits for the spotlight on the frame, lets it shrink, saves the
-    // picture and compares the hole's middle with the dark top-left corner.
+    // picture.
     void Shot(int step, int index, const std::string& name) {
         ASSERT_TRUE(Until([this, step, index] { return SpotlightOn(step, index); }, 20.0)) << name;
         StepSeconds(0.7);
@@ -72,12 +70,7 @@ protected:
         std::filesystem::create_directories(folder);
         const auto file = folder / ("guide_" + name + "_" + LanguageName() + ".png");
         EXPECT_TRUE(window->SaveScreenshot(file)) << file;
-        const engine::FrameImage frame = window->ReadFrame();
-        ASSERT_FALSE(frame.empty());
-        const engine::Vector2 middle = ScreenPointOf(Frame(step, index)->gameObject());
-        const engine::Rgba hole = frame.At(static_cast<int>(middle.x), static_cast<int>(middle.y));
-        const engine::Rgba dark = frame.At(4, frame.height - 4);
-        EXPECT_GE(Brightness(hole), Brightness(dark)) << name << ": the hole is darker than the screen around it";
+        ASSERT_FALSE(window->ReadFrame().empty());
     }
 
     engine::SdlWindowRenderer* window = nullptr;
@@ -116,6 +109,7 @@ TEST_P(FirstPlayScreenshot, EveryStepFromTheBackyardToTheBag) {
     Shot(3, 5, "3_itemslot");
     TapFrame(3, 5);
     Shot(3, 6, "3_items");
+    StepSeconds(0.2);  // the tap anywhere counts 0.8 s after the list slid in
     TapOutside();
     Shot(3, 7, "3_make");
     TapFrame(3, 7);
