@@ -82,6 +82,9 @@ private:
 TEST_P(FirstPlayScreenshot, EveryStepFromTheBackyardToTheBag) {
     Tutorials({1, 2});
     Grant({{40001, 1}});
+    // As at start-up, the front yard lies under the house on the stack.
+    ASSERT_TRUE(UIMgr::OpenPanel("OutSidePanel", UILevel::Level1));
+    Step(2);
     EnterHouse();
 
     // Step 2.
