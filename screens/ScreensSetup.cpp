@@ -25,6 +25,9 @@
 #include "screens/settings/SettingsComponents.h"
 #include "screens/shop/ShopComponents.h"
 #include "screens/story/StoryComponents.h"
+#include "screens/tutorial/GuidePanel.h"
+#include "screens/tutorial/TutorialComponents.h"
+#include "core/scenes/SceneHooks.h"
 
 void ScreensSetup::RegisterComponents() {
     RegisterStoryComponents();
@@ -39,6 +42,7 @@ void ScreensSetup::RegisterComponents() {
     RegisterBackyardComponents();
     RegisterShopComponents();
     RegisterIapComponents();
+    RegisterTutorialComponents();
     RegisterSettingsComponents();
 }
 
@@ -55,6 +59,10 @@ void ScreensSetup::InstallHooks() {
     BootScreens::Install(std::string(BootScreens::kMain), [](UILevel level, bool fade) {
         UIMgr::OpenPanel<MainPanel>(level, std::make_shared<MainPanelData>(), {}, {}, fade);
     });
+    BootScreens::Install(std::string(BootScreens::kGuide), [](UILevel level, bool fade) {
+        UIMgr::OpenPanel<GuidePanel>(level, std::make_shared<GuidePanelData>(), {}, {}, fade);
+    });
+    SceneHooks::isGuiding = [] { return GuidePanel::IsGuiding; };
     FrontYardHooks::openHouse = [] {
         auto data = std::make_shared<MainPanelData>();
         data->OpenData = 1;

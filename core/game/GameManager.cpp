@@ -34,6 +34,7 @@ void GameManager::Awake() {
 
     EventMask.clear();
     ClickEventMask = false;
+    clickMaskOwners_.clear();
 
     const std::vector<GameManager*> found = engine::FindObjectsOfType<GameManager>(true);
     LogTrack("LOGTRACK1 : " + std::to_string(found.size()));

@@ -57,6 +57,11 @@ public:
     static GameManager* Instance() { return instance_.Get(); }
     // While set, taps on scene objects are ignored.
     static inline bool ClickEventMask = false;
+    // Owners that keep scene taps off on their own, whatever the shared flag
+    // above says (a screen clearing the flag cannot lift a tutorial's block).
+    static void HoldClickEventMask(const void* owner, bool held);
+    // ClickEventMask, or any owner holding the block.
+    static bool ClickEventMasked() { return ClickEventMask || !clickMaskOwners_.empty(); }
     // While not empty, only scene objects of these kinds react to taps.
     static inline std::vector<NPCType> EventMask;
     // Set while a restart tears the game down (panels then send no close events).
@@ -312,6 +317,7 @@ private:
     void ApplySkip(GameSystemInfo& info) const;
 
     static inline engine::Ref<GameManager> instance_;
+    static inline std::vector<const void*> clickMaskOwners_;
 
     std::vector<std::string> systemNames_;
     VisitorDetail noVisitor_;

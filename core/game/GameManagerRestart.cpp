@@ -42,6 +42,7 @@ void GameManager::UnInit() {
     IsDestroy = true;
     EventMask.clear();
     ClickEventMask = false;
+    clickMaskOwners_.clear();
     UnRegisterEvents();
     engine::DestroyImmediate(gameObject());
     // Nothing of this object may be touched from here on.

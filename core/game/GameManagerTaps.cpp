@@ -36,7 +36,7 @@ bool GameManager::TapsBlocked() const {
     } else if (MessageBox::IsShow()) {
         return true;
     }
-    return ClickEventMask;
+    return ClickEventMasked();
 }
 
 void GameManager::UpdateTaps() {
@@ -72,4 +72,10 @@ void GameManager::TryTap(engine::Vector2 releasePosition) {
     const NPCType kind = item->buttonType;
     item->OnTouch();
     KEventSystem::SendEvent(GameSystemEvents::SceneButtonClick, engine::Payload{kind});
+}
+
+void GameManager::HoldClickEventMask(const void* owner, bool held) {
+    auto found = std::find(clickMaskOwners_.begin(), clickMaskOwners_.end(), owner);
+    if (held && found == clickMaskOwners_.end()) clickMaskOwners_.push_back(owner);
+    if (!held && found != clickMaskOwners_.end()) clickMaskOwners_.erase(found);
 }
