@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "ChildProcess.h"
 #include "RoadTest.h"
 #include "engine/io/Screen.h"
@@ -33,6 +37,15 @@ protected:
         setenv("DISPLAY", display_.name().c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The display's libraries that SDL loads for a real window keep a few
+        // allocations and are unloaded at exit, so the leak checker can
+        // neither name nor suppress them. What is allocated while the window
+        // lives is left out of the leak check; the same road runs headless
+        // with the leak check on.
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+        leakCheckOff_ = true;
+#endif
         RoadTest::SetUp();
         folder_ = std::filesystem::path(WOODCARVER_BINARY_DIR) / "screenshots" / "e2e";
         std::filesystem::create_directories(folder_);
@@ -41,7 +54,12 @@ protected:
     void TearDown() override {
         RoadTest::TearDown();
         unsetenv("DISPLAY");
+#if defined(__SANITIZE_ADDRESS__)
+        if (leakCheckOff_) __lsan_enable();
+        leakCheckOff_ = false;
+#endif
     }
+    bool leakCheckOff_ = false;
     void BeforeBoot(engine::Application& app) override { window_ = engine::InstallSdlWindow(app); }
 
     // The panel a player sees on top at this step.
