@@ -8,6 +8,8 @@ AudioVoiceId HeadlessAudioBackend::Start(const AudioClip& clip, bool loop, float
     const AudioVoiceId id = NextVoiceId();
     voices_[id] = Voice{clip.name(), loop, false, volume};
     ++started_;
+    startedClips_.push_back(clip.name());
+    if (startedClips_.size() > kStartedClipsKept) startedClips_.pop_front();
     return id;
 }
 

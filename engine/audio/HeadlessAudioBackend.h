@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <deque>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -29,10 +30,15 @@ public:
     // Null when the voice is not (or no longer) there.
     const Voice* Find(AudioVoiceId voice) const;
     std::size_t startedCount() const { return started_; }
+    // The clips started last, oldest first, including those that have ended
+    // since (at most kStartedClipsKept, so a long headless run stays small).
+    static constexpr std::size_t kStartedClipsKept = 256;
+    const std::deque<std::string>& startedClips() const { return startedClips_; }
 
 private:
     std::map<AudioVoiceId, Voice> voices_;
     std::size_t started_ = 0;
+    std::deque<std::string> startedClips_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "OrderTest.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "core/audio/AudioManager.h"
 #include "core/game/systems/ResourcesSystem.h"
@@ -91,7 +92,9 @@ int OrderTest::Count(GameSystemEvents id) {
 bool OrderTest::Played(const std::string& fragment) const { return PlayedCount(fragment) > 0; }
 
 std::size_t OrderTest::PlayedCount(const std::string& fragment) const {
-    const std::vector<std::string> played = sounds();
+    // Every start, not only the voices still playing: a short shot may have
+    // ended before the check when frames run long.
+    const std::deque<std::string>& played = audio->startedClips();
     return static_cast<std::size_t>(std::count_if(played.begin(), played.end(), [&](const std::string& clip) {
         return clip.find(fragment) != std::string::npos;
     }));
