@@ -49,6 +49,14 @@ function(woodcarver_layer name dir)
   set_property(GLOBAL APPEND PROPERTY WOODCARVER_LAYERS ${name})
 endfunction()
 
+# What every test binary is told about the tree it was built from. _REENTRANT
+# comes with the display libraries' flags to the suites that draw; every suite
+# defines it so that all of them can share one precompiled prelude.
+set(WOODCARVER_TEST_DEFINITIONS
+    WOODCARVER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    WOODCARVER_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    _REENTRANT)
+
 # woodcarver_tests(NAME DIR DEPS targets...)
 function(woodcarver_tests name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -60,9 +68,10 @@ function(woodcarver_tests name dir)
   target_compile_options(${name} PRIVATE ${WOODCARVER_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-      WOODCARVER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      WOODCARVER_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_compile_definitions(${name} PRIVATE ${WOODCARVER_TEST_DEFINITIONS})
+  if(TARGET test_prelude)
+    target_precompile_headers(${name} REUSE_FROM test_prelude)
+  endif()
   # Parameterised cases are named by their tables' name generators; the
   # parameter values (often raw bytes) stay out of the test names.
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
