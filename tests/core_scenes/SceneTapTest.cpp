@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "core/audio/AudioManager.h"
@@ -126,7 +127,9 @@ class HouseScreenStandIn : public UIPanel {};
 
 TEST_F(SceneTapTest, EachKindPlaysItsClickSoundAndTheHouseKindsOnlyOverTheHouseScreen) {
     engine::ComponentRegistry::Register<HouseScreenStandIn>("HouseScreenStandIn");
-    const std::filesystem::path templates = std::filesystem::temp_directory_path() / "scene-tap-house-screen";
+    // A folder of its own: other builds may run this test at the same time.
+    const std::filesystem::path templates =
+        std::filesystem::temp_directory_path() / ("scene-tap-house-screen-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(templates / "UI");
     std::ofstream(templates / "UI" / "HouseScreenStandIn.json")
         << R"({"name":"HouseScreenStandIn","layer":"UI","components":[{"type":"RectTransform"},{"type":"HouseScreenStandIn"}]})";
