@@ -174,6 +174,32 @@ TEST_F(CharacterAnimatorTest, AnIdleFiresOnlyTheRelaxesItAcceptsAfterItsWait) {
     EXPECT_TRUE(animator->GetBool("LookOutside"));
 }
 
+TEST_F(CharacterAnimatorTest, AnIdleWithoutAWaitRangeNeverPicksARelax) {
+    engine::GameObject* object = engine::GameObject::Create("Idler");
+    auto* animator = object->AddComponent<engine::Animator>();
+    const engine::AnimatorStateInfo state;
+    struct Case {
+        float minTime;
+        float maxTime;
+        const char* trigger;
+    } cases[] = {{0.0f, 0.0f, ""}, {0.0f, 5.0f, ""}, {5.0f, 0.0f, ""}, {1.0f, 1.0f, "OM_LookOutside"}};
+    for (const Case& c : cases) {
+        IdleState idle;
+        idle.Id = 1;
+        idle.Idle_Idx = 1;
+        idle.SetPos = false;
+        idle.relaxs = {"OM_LookOutside"};
+        idle.minTime = c.minTime;
+        idle.maxTime = c.maxTime;
+        QueueDraws({120});  // the window bench's OM_LookOutside, were a pick made
+        idle.OnStateEnter(*animator, state, 0);
+        Advance(10);
+        idle.OnStateUpdate(*animator, state, 0);
+        EXPECT_EQ(c.trigger, idle.triggerName) << c.minTime << " to " << c.maxTime;
+        EXPECT_FALSE(idle.IsOver) << "no next position to move on to";
+    }
+}
+
 TEST_F(CharacterAnimatorTest, DrinkingShowsTheCupAndSetsIsShot) {
     QueueDraws({160});  // fireside
     engine::GameObject* oldMan = Make("Other/OldMan");

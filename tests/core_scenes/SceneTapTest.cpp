@@ -2,6 +2,13 @@
 // hit as its own kind through its place's camera, taps are refused while
 // masked, fading or outside the event mask, and the backyard animal obeys
 // the same gates.
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "core/audio/AudioManager.h"
 #include "core/scenes/AnimalController.h"
 #include "core/scenes/CanClickItem.h"
 #include "core/scenes/FadeCtrl.h"
@@ -12,6 +19,9 @@
 #include "engine/core/object/ObjectOps.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/data/ComponentRegistry.h"
+#include "framework/manager/KUIManager.h"
 #include "engine/scene3d/physics/Physics.h"
 
 namespace worldtest {
@@ -109,6 +119,77 @@ TEST_F(SceneTapTest, ATouchActionFiresOnlyWithAnAnimatorAndATrigger) {
     door->OnTouch();
     Step(2);
     EXPECT_EQ("click", door->animator->GetCurrentAnimatorStateInfo().name);
+}
+
+// A stand-in for the house screen: the house's click sounds look for a
+// panel registered as "MainPanel" that is shown.
+class HouseScreenStandIn : public UIPanel {};
+
+TEST_F(SceneTapTest, EachKindPlaysItsClickSoundAndTheHouseKindsOnlyOverTheHouseScreen) {
+    engine::ComponentRegistry::Register<HouseScreenStandIn>("HouseScreenStandIn");
+    // A folder of its own: other builds may run this test at the same time.
+    const std::filesystem::path templates =
+        std::filesystem::temp_directory_path() / ("scene-tap-house-screen-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(templates / "UI");
+    std::ofstream(templates / "UI" / "HouseScreenStandIn.json")
+        << R"({"name":"HouseScreenStandIn","layer":"UI","components":[{"type":"RectTransform"},{"type":"HouseScreenStandIn"}]})";
+    app_->resources().AddRoot(templates);
+
+    engine::GameObject* sound = engine::GameObject::Create("SoundManager");
+    engine::DontDestroyOnLoad(sound);  // showing a place hides the roots of the scene that was active
+    AudioManager* audio = sound->AddComponent<AudioManager>();
+    audio->shotAudio = engine::GameObject::Create("Shot", sound->transform())->AddComponent<engine::AudioSource>();
+    ScenesManager& scenes = Preload({"FrontYard_Spring_Day_Clear", "House_Spring_Day", "Backyard_Spring_Day_Clear"});
+    scenes.SetScene(1, true);
+    Step();
+
+    // The sound a touch of the kind starts, "" for none.
+    auto soundOf = [&](NPCType kind) {
+        engine::GameObject* object = engine::GameObject::Create("Tappable");
+        auto* item = object->AddComponent<CanClickItem>();
+        item->buttonType = kind;
+        const std::size_t before = audio_->startedClips().size();
+        item->OnTouch();
+        engine::DestroyImmediate(object);
+        const std::deque<std::string>& started = audio_->startedClips();
+        return started.size() > before ? started.back() : std::string();
+    };
+    struct Case {
+        NPCType kind;
+        std::string always;
+        std::string overTheHouse;
+    } cases[] = {
+        {NPCType::Businessman, "Alt_02", "Alt_02"},   {NPCType::F2HDoor, "button_01", "button_01"},
+        {NPCType::H2FDoor, "", "button_01"},          {NPCType::B2HDoor, "button_09", "button_09"},
+        {NPCType::H2BDoor, "", "button_09"},          {NPCType::Bookrack, "", "button_19"},
+        {NPCType::MailSystem, "", "button_21"},       {NPCType::MakeButton, "", ""},
+        {NPCType::WoodButotn, "", ""},                {NPCType::AdFreeItem, "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.always, soundOf(c.kind)) << ToString(c.kind) << " without the house screen";
+
+    // Without the house screen the mailbox still plays its touch animation.
+    CanClickItem* mailbox = nullptr;
+    for (CanClickItem* item : engine::FindObjectsOfType<CanClickItem>()) {
+        if (item->buttonType == NPCType::MailSystem) mailbox = item;
+    }
+    ASSERT_NE(nullptr, mailbox);
+    ASSERT_NE(nullptr, mailbox->animator.Get());
+    const std::string idle = mailbox->animator->GetCurrentAnimatorStateInfo().name;
+    const std::size_t before = audio_->startedClips().size();
+    mailbox->OnTouch();
+    Step(2);
+    EXPECT_NE(idle, mailbox->animator->GetCurrentAnimatorStateInfo().name) << "the touch trigger fired";
+    EXPECT_EQ(before, audio_->startedClips().size()) << "and no sound came with it";
+
+    KUIManager* ui = KUIManager::Instance();
+    ASSERT_NE(nullptr, ui->OpenUI("MainPanel", UILevel::Level1, nullptr, {}, "Resources/UI/HouseScreenStandIn", false));
+    Step();
+    for (const Case& c : cases) EXPECT_EQ(c.overTheHouse, soundOf(c.kind)) << ToString(c.kind) << " over the house screen";
+
+    ui->HideUI("MainPanel");
+    Step();
+    EXPECT_EQ("", soundOf(NPCType::MailSystem)) << "a hidden house screen counts as absent";
+    std::filesystem::remove_all(templates);
 }
 
 class AnimalTapTest : public SceneTapTest {

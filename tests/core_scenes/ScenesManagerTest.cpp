@@ -1,9 +1,12 @@
 // Loading the three places one per frame, what is recorded of them, the
 // fallbacks that keep the boot going, and switching between places.
 #include <map>
+#include <utility>
 
 #include "core/audio/AudioManager.h"
 #include "core/scenes/ScenesManager.h"
+#include "core/world/TimeSystem.h"
+#include "core/world/WeatherSystem.h"
 #include "core_world/WorldTest.h"
 #include "framework/events/GameSystemEvents.h"
 #include "engine/audio/AudioSource.h"
@@ -155,6 +158,29 @@ TEST_F(ScenesManagerTest, SwitchingPlacesShowsOneAndPlaysItsAmbientSound) {
     EXPECT_EQ(2, scenes.CurScene());
     EXPECT_EQ(1, scenes.LastScene());
     EXPECT_EQ(2, changes);
+}
+
+TEST_F(ScenesManagerTest, WithoutARowForTheCalendarTheAmbientSoundComesFromRow10000) {
+    Wake();
+    engine::GameObject* audioObject = engine::GameObject::Create("SoundManager");
+    AudioManager* audio = audioObject->AddComponent<AudioManager>();
+    audio->musicAudio = engine::GameObject::Create("Music", audioObject->transform())->AddComponent<engine::AudioSource>();
+    ScenesManager& scenes = Preload(kSpringDusk);
+    // Winter nights have rows of their own (a crackling fire in the house);
+    // no weather 8 exists, so the fallback row's sounds must play instead.
+    TimeSystem* time = TimeSystem::Instance();
+    WeatherSystem* weather = WeatherSystem::Instance();
+    ASSERT_NE(nullptr, time);
+    ASSERT_NE(nullptr, weather);
+    time->_SeasonType = 4;
+    time->_TimeType = 3;
+    weather->_WeatherType = 8;
+    const std::pair<int, const char*> places[] = {{0, "amb_yard_day"}, {1, "amb_house_quiet"}, {2, "amb_backyard_day"}};
+    for (const auto& [place, clip] : places) {
+        scenes.SetSceneActive(place, true);
+        ASSERT_NE(nullptr, audio->musicAudio->clip()) << place;
+        EXPECT_EQ(clip, audio->musicAudio->clip()->name()) << place;
+    }
 }
 
 }  // namespace
