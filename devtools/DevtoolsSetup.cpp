@@ -2,6 +2,7 @@
 
 #include "devtools/fontcheck/CheckMissingWord.h"
 #include "devtools/fontcheck/SaveMissingWord.h"
+#include "devtools/gm/GMPanel.h"
 #include "devtools/inputlock/UIEventLockManager.h"
 #include "devtools/pathfinding/GridManager.h"
 #include "devtools/pathfinding/TestAStar.h"
@@ -36,4 +37,5 @@ void DevtoolsSetup::RegisterComponents() {
     ComponentRegistry::Register<UISectionPanel>("UISectionPanel");
     ComponentRegistry::Register<UIGamePanel>("UIGamePanel");
     ComponentRegistry::Register<UISettingPanel>("UISettingPanel");
+    ComponentRegistry::Register<GMPanel>(std::string(GMPanel::NAME));
 }

@@ -14,6 +14,7 @@
 #include "core/audio/GameAudio.h"
 #include "core/localisation/InstallFrameworkHooks.h"
 #include "core/tables/DocModel.h"
+#include "devtools/DevtoolsSetup.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Clock.h"
 #include "engine/io/Paths.h"
@@ -38,6 +39,7 @@ void RegisterComponents() {
     RegisterServerComponents();
     RegisterBootComponents();
     ScreensSetup::RegisterComponents();
+    DevtoolsSetup::RegisterComponents();
 }
 
 // Texts, pictures and the language the way the game feeds them to the

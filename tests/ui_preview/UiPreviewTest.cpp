@@ -35,8 +35,8 @@ std::filesystem::path OutputDir() { return std::filesystem::path(WOODCARVER_BINA
 TEST(UiPreviewHelp, ListsTheTemplatesItCanShowAndItsOptions) {
     const Outcome run = RunPreview("--help --root '" + Assets() + "'");
     EXPECT_EQ(0, run.status) << run.output;
-    for (const char* expected : {"UI/MessageBox\n", "UI/MessageTips\n", "UI/ServerLoadingPanel\n", "UIRoot\n",
-                                 "--root", "--data", "--language", "--text-doc", "--title-doc", "--size",
+    for (const char* expected : {"UI/MessageBox\n", "UI/MessageTips\n", "UI/ServerLoadingPanel\n", "UI/GMPanel\n",
+                                 "UIRoot\n", "--root", "--data", "--language", "--text-doc", "--title-doc", "--size",
                                  "--screenshot", "--frames", "build/ui-preview/"}) {
         EXPECT_NE(std::string::npos, run.output.find(expected)) << expected << " missing from:\n" << run.output;
     }
@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     Templates, UiPreviewShot,
     ::testing::Values(TemplateCase{"MessageBox", "UI/MessageBox"}, TemplateCase{"MessageTips", "UI/MessageTips"},
                       TemplateCase{"ServerLoadingPanel", "UI/ServerLoadingPanel"}, TemplateCase{"UIRoot", "UIRoot"},
+                      TemplateCase{"DeveloperPanel", "UI/GMPanel"},
                       TemplateCase{"TitledMessageBox",
                                    "UI/MessageBox --text-doc 1203 --title-doc 1202 --language zh-HK"},
                       TemplateCase{"Toast", "UI/MessageTips --text-doc 571 --language zh-CN"},
