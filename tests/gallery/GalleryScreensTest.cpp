@@ -1,7 +1,8 @@
 // Every screen of the game in each language: a new guest signs in on the boot
 // screen, then each screen of the table opens over the house (or in its
 // place), is drawn, written to <build>/screenshots/gallery/<language>/<screen>.png
-// and read back: every text it shows must have drawn ink inside its box.
+// and read back: every text it shows must have drawn ink inside its box, and
+// no text may have more lines than its box shows.
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -42,6 +43,8 @@ protected:
         if (!noTexts.empty()) return;
         EXPECT_GT(seen.checked, 0) << name << " shows no text (" << file << ")";
         EXPECT_TRUE(seen.blank.empty()) << name << ": texts that drew nothing (" << file << "):" << Joined(seen.blank);
+        EXPECT_TRUE(seen.cut.empty()) << name << ": texts with more lines than their box shows (" << file
+                                      << "):" << Joined(seen.cut);
     }
 };
 
@@ -62,6 +65,10 @@ TEST_P(GalleryShots, EveryScreenDrawsItsTexts) {
         auto* house = UIMgr::GetPanel<MainPanel>();
         return house && house->outSideBtn && house->outSideBtn->gameObject()->activeInHierarchy();
     })) << "the house never settled";
+    ASSERT_TRUE(Until([] {
+        UIPanel* captions = UIMgr::GetPanel("VoiceOverPanel");
+        return !captions || !captions->gameObject()->activeInHierarchy();
+    })) << "the opening's captions never ended";
 
     for (const GalleryScreen& screen : Screens()) {
         SCOPED_TRACE(screen.name);

@@ -89,6 +89,7 @@ TextsSeen CheckTexts(const engine::GameObject& root, const engine::FrameImage& f
             continue;
         }
         ++seen.checked;
+        if (text->lineCount() > static_cast<int>(text->VisibleLines().size())) seen.cut.push_back(text->gameObject()->name());
         if (screenshots::Ink(frame, box, 90) < 8) seen.blank.push_back(text->gameObject()->name() + " \"" + text->text() + "\"");
     }
     return seen;

@@ -47,6 +47,8 @@ struct TextsSeen {
     std::vector<std::string> blank;
     // Names of those whose box lies outside the window.
     std::vector<std::string> outside;
+    // Names of those with more lines than their box shows.
+    std::vector<std::string> cut;
 };
 TextsSeen CheckTexts(const engine::GameObject& root, const engine::FrameImage& frame);
 

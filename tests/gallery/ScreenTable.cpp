@@ -238,6 +238,12 @@ std::vector<GalleryScreen> MakeScreens() {
     s.push_back({"StoryPanel",
                  [](GalleryTest&) { return Opened(StoryPanel::OpenStory(103, StoryPlayMode::Replay)); },
                  nullptr, 3.0});
+    // The tutorial host over the house, on the first step a new player meets.
+    s.push_back({"GuidePanel",
+                 [](GalleryTest&) {
+                     return Opened(UIMgr::OpenPanel("GuidePanel", UILevel::Guide, std::make_shared<GuidePanelData>()));
+                 },
+                 nullptr, 3.0, "the first step shows only its spotlight on the way out"});
     s.push_back({"OutSidePanel",
                  [](GalleryTest& test) {
                      UIMgr::HidePanel("MainPanel");
@@ -259,9 +265,6 @@ std::vector<GalleryScreen> MakeScreens() {
                      test.App().StepFrames(2);
                  },
                  1.5});
-    s.push_back({"GuidePanel", ByName("GuidePanel", UILevel::Guide, [](GalleryTest&) {
-                     return std::make_shared<GuidePanelData>();
-                 }), nullptr, 2.0});
     return s;
 }
 
