@@ -65,10 +65,22 @@ TEST_P(GalleryShots, EveryScreenDrawsItsTexts) {
         auto* house = UIMgr::GetPanel<MainPanel>();
         return house && house->outSideBtn && house->outSideBtn->gameObject()->activeInHierarchy();
     })) << "the house never settled";
-    ASSERT_TRUE(Until([] {
+    // The opening's captions come in runs with pauses between them: the
+    // pictures are taken once no caption has shown for a few seconds.
+    const auto captionsShown = [] {
         UIPanel* captions = UIMgr::GetPanel("VoiceOverPanel");
-        return !captions || !captions->gameObject()->activeInHierarchy();
-    })) << "the opening's captions never ended";
+        return captions && captions->gameObject()->activeInHierarchy();
+    };
+    int quiet = 0;
+    for (int second = 0; second < 180 && quiet < 4; ++second) {
+        StepSeconds(1.0);
+        quiet = captionsShown() ? 0 : quiet + 1;
+    }
+    ASSERT_EQ(4, quiet) << "the opening's captions never ended";
+    // On the first run the house plays its opening again each time it shows
+    // again (after a full screen over it closes); the pictures are of a
+    // player past the opening.
+    GameManager::Instance()->IsNewGuide = false;
 
     for (const GalleryScreen& screen : Screens()) {
         SCOPED_TRACE(screen.name);
