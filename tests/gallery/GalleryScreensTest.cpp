@@ -78,17 +78,18 @@ TEST_P(GalleryShots, EveryScreenDrawsItsTexts) {
     }
     ASSERT_EQ(4, quiet) << "the opening's captions never ended";
     // On the first run the house plays its opening again each time it shows
-    // again (after a full screen over it closes), and its first special
-    // event's story when the player comes back into it; the pictures are of a
-    // player past both, so that no story stands over the screens.
+    // again (after a full screen over it closes), and a pending special event
+    // plays its cut scene when the player comes back in; the pictures are of
+    // a player past both.
     GameManager::Instance()->IsNewGuide = false;
     GameManager::Instance()->SpecialEvent.clear();
 
     std::string previous = "the start";
     for (const GalleryScreen& screen : Screens()) {
         SCOPED_TRACE(screen.name);
-        // A story the house began when it showed again would stand over the
-        // next screens: it is put away first.
+        // While a visitor waits, the house starts the visitor's story each time
+        // it shows again; the story would stand over the next screens, so it
+        // is put away first.
         if (UIPanel* story = UIMgr::GetPanel("StoryPanel"); story && story->gameObject()->activeInHierarchy()) {
             std::cout << "a story was left playing after " << previous << "\n";
             UIMgr::ClosePanel("StoryPanel");

@@ -1,7 +1,7 @@
 // Every screen the game has, opened as the game opens it, with the data it
-// needs to show its texts. The house is the ground the pop-ups open over;
-// the places (front yard, backyard and its shop) and the tutorial host come
-// last since they take the house off.
+// needs to show its texts. The house is the ground the pop-ups and the
+// tutorial host open over; the places (front yard, backyard and its shop)
+// come last since they take the house off.
 #include <chrono>
 
 #include "GalleryTest.h"
