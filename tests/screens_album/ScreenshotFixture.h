@@ -1,14 +1,14 @@
 #pragma once
 // The album and mail screens drawn by the window renderer (SDL's dummy
 // driver, no display) in each language, written as PNGs under the build
-// folder ("screenshots/") for a look, with a check that a text's box holds ink.
+// folder ("screenshots/<suite>/") for a look, with a check that a text's box holds ink.
 #if WOODCARVER_SCREENS_SCREENSHOTS
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "ScreensOverServer.h"
-#include "engine/render/SdlSession.h"
+#include "Screenshots.h"
 #include "engine/render/SdlWindowRenderer.h"
 
 namespace screenstest {
@@ -25,7 +25,7 @@ protected:
     engine::SdlWindowRenderer* window = nullptr;
 
 private:
-    std::shared_ptr<engine::SdlSession> session_;
+    screenshots::ScreenshotWindow shots_;
 };
 
 std::string LanguageCaseName(const ::testing::TestParamInfo<int>& info);

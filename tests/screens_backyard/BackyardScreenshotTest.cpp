@@ -1,25 +1,19 @@
 // The backyard with the merchant's line, the cutting view with its countdown
 // left behind, and the merchant's shop with an offer's sheet, drawn by the
 // window renderer (SDL's dummy driver) in each language, written as PNGs
-// under the build folder ("screenshots/") and checked for the words a player
+// under the build folder ("screenshots/backyard/") and checked for the words a player
 // must see inside their boxes.
 #if WOODCARVER_BACKYARD_SCREENSHOTS
-#include <cstdlib>
 #include <filesystem>
 
 #include "BackyardTest.h"
+#include "Screenshots.h"
 #include "core/scenes/NPCType.h"
 #include "core/scenes/ScenesManager.h"
 #include "core/tables/RandomDraw.h"
-#include "engine/core/object/ObjectOps.h"
-#include "engine/render/SdlSession.h"
 #include "engine/render/SdlWindowRenderer.h"
-#include "engine/ui/rect/RectTransform.h"
-#include "engine/ui/rect/RectTransformUtility.h"
 #include "framework/events/KEventSystem.h"
 #include "online/bridge/AdManager.h"
-#include "framework/localisation/AtlasManager.h"
-#include "framework/manager/KUIManager.h"
 #include "framework/manager/UIMgr.h"
 #include "screens/backyard/WorkPanel.h"
 #include "screens/shop/ShopItem.h"
@@ -31,66 +25,29 @@ namespace {
 class BackyardScreenshot : public BackyardTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
-        session_ = engine::SdlSession::Acquire(error);
-        if (!session_) GTEST_SKIP() << "SDL cannot start even its dummy video driver: " << error;
+        if (!shots_.Start(error)) GTEST_SKIP() << error;
         SetLanguage(GetParam());
         BackyardTest::SetUp();
-        engine::SdlWindowOptions options;
-        options.width = 750;
-        options.height = 1334;
-        options.hidden = true;
-        window = engine::InstallSdlWindow(*app_, options);
-        ASSERT_TRUE(window) << "the offscreen window did not open";
-        ASSERT_TRUE(window->fonts()) << window->fontError();
-        engine::GameObject* atlases = engine::GameObject::Create("Atlases");
-        atlases->AddComponent<AtlasManager>();
-        engine::DontDestroyOnLoad(atlases);
+        window = shots_.Open(*app_, error);
+        ASSERT_TRUE(window) << error;
+        screenshots::AddAtlases();
         SetLanguage(GetParam());
     }
 
     void TearDown() override {
         BackyardTest::TearDown();
-        session_.reset();
+        shots_.Stop();
     }
 
-    static std::string LanguageName() {
-        static const char* names[] = {"en", "zh_cn", "zh_hk"};
-        return names[GetParam()];
-    }
-
-    void Save(const std::string& name) {
-        const auto folder = std::filesystem::path(WOODCARVER_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(folder);
-        const auto file = folder / (name + "_" + LanguageName() + ".png");
-        EXPECT_TRUE(window->SaveScreenshot(file)) << file;
-    }
-
+    void Save(const std::string& name) { shots_.Save(name, GetParam()); }
     // Pixels of ink inside a UI object's box against the colour of its corner.
-    int InkIn(engine::GameObject* object) {
-        const engine::FrameImage frame = window->ReadFrame();
-        if (frame.empty()) return 0;
-        auto* rect = dynamic_cast<engine::RectTransform*>(object->transform());
-        const auto corners = rect->GetWorldCorners();
-        const engine::Camera* camera = KUIManager::Instance()->UICamera();
-        const engine::Vector2 low = engine::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
-        const engine::Vector2 high = engine::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
-        const engine::Rgba paper = frame.At(static_cast<int>(low.x) + 1, static_cast<int>(low.y) + 1);
-        int count = 0;
-        for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
-            for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
-                const engine::Rgba p = frame.At(x, y);
-                count += std::abs(p.r - paper.r) + std::abs(p.g - paper.g) + std::abs(p.b - paper.b) > 200 ? 1 : 0;
-            }
-        }
-        return count;
-    }
+    int InkIn(engine::GameObject* object) { return shots_.InkIn(object); }
 
     engine::SdlWindowRenderer* window = nullptr;
 
 private:
-    std::shared_ptr<engine::SdlSession> session_;
+    screenshots::ScreenshotWindow shots_;
 };
 
 TEST_P(BackyardScreenshot, TheBackyardWithTheMerchantsGreetingAndTheCuttingView) {
@@ -152,12 +109,7 @@ TEST_P(BackyardScreenshot, TheShopWithAnOffersSheet) {
     EXPECT_GT(InkIn(shop->desc->gameObject()), 60) << "the price is not drawn: '" << shop->desc->text() << "'";
 }
 
-std::string LanguageCaseName(const ::testing::TestParamInfo<int>& info) {
-    static const char* const kNames[] = {"English", "SimplifiedChinese", "TraditionalChinese"};
-    return kNames[info.param];
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, BackyardScreenshot, ::testing::Values(0, 1, 2), LanguageCaseName);
+INSTANTIATE_TEST_SUITE_P(Languages, BackyardScreenshot, screenshots::AllLanguages(), screenshots::LanguageCaseName);
 
 }  // namespace
 }  // namespace backyardtest

@@ -1,14 +1,14 @@
 // The purchase screens and the desktop's purchase sheet drawn by the window
 // renderer (SDL's dummy driver) in each language, written as PNGs under the
-// build folder ("screenshots/") for a look, and checked for ink inside the
+// build folder ("screenshots/iap/") for a look, and checked for ink inside the
 // boxes a player must read.
 #if WOODCARVER_IAP_SCREENSHOTS
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "PurchaseTest.h"
+#include "Screenshots.h"
 #include "core/game/GameManager.h"
 #include "core/game/systems/ResourcesSystem.h"
 #include "core/localisation/InstallFrameworkHooks.h"
@@ -16,12 +16,7 @@
 #include "engine/core/object/ObjectOps.h"
 #include "engine/core/object/Transform.h"
 #include "engine/host/UiHostDialogs.h"
-#include "engine/render/SdlSession.h"
 #include "engine/render/SdlWindowRenderer.h"
-#include "engine/ui/rect/RectTransform.h"
-#include "engine/ui/rect/RectTransformUtility.h"
-#include "framework/localisation/AtlasManager.h"
-#include "framework/manager/KUIManager.h"
 #include "framework/manager/UIMgr.h"
 #include "online/iap/SelectPayTypePanel.h"
 #include "screens/ScreensSetup.h"
@@ -33,33 +28,17 @@
 namespace iaptest {
 namespace {
 
-struct PixelBox {
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    int top = 0;
-};
-
 class ShopScreenshot : public PurchaseTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
-        session_ = engine::SdlSession::Acquire(error);
-        if (!session_) GTEST_SKIP() << "SDL cannot start even its dummy video driver: " << error;
+        if (!shots_.Start(error)) GTEST_SKIP() << error;
         ScreensSetup::RegisterComponents();
         PurchaseTest::SetUp();
         InstallFrameworkHooks();
-        engine::SdlWindowOptions options;
-        options.width = 750;
-        options.height = 1334;
-        options.hidden = true;
-        window = engine::InstallSdlWindow(*app_, options);
-        ASSERT_TRUE(window) << "the offscreen window did not open";
-        ASSERT_TRUE(window->fonts()) << window->fontError();
-        engine::GameObject* atlases = engine::GameObject::Create("Atlases");
-        atlases->AddComponent<AtlasManager>();
-        engine::DontDestroyOnLoad(atlases);
+        window = shots_.Open(*app_, error);
+        ASSERT_TRUE(window) << error;
+        screenshots::AddAtlases();
         GameInnerSetting::Instance().language = GetParam();
     }
 
@@ -67,51 +46,25 @@ protected:
         GameManager::ClickEventMask = false;
         GameInnerSetting::Instance().language = 1;
         PurchaseTest::TearDown();
-        session_.reset();
-    }
-
-    static std::string LanguageName() {
-        static const char* names[] = {"en", "zh_cn", "zh_hk"};
-        return names[GetParam()];
+        shots_.Stop();
     }
 
     void Save(const std::string& name) {
         app_->StepFrames(12);  // fades done
-        const auto folder = std::filesystem::path(WOODCARVER_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(folder);
-        const auto file = folder / (name + "_" + LanguageName() + ".png");
-        EXPECT_TRUE(window->SaveScreenshot(file)) << file;
-    }
-
-    static PixelBox BoxOf(engine::GameObject* object, const engine::Camera* camera) {
-        auto* rect = dynamic_cast<engine::RectTransform*>(object->transform());
-        const auto corners = rect->GetWorldCorners();
-        const engine::Vector2 low = engine::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
-        const engine::Vector2 high = engine::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
-        return {static_cast<int>(low.x), static_cast<int>(low.y), static_cast<int>(high.x), static_cast<int>(high.y)};
+        shots_.Save(name, GetParam());
     }
 
     // Pixels of a text's ink against the colour of its box's corner.
-    int InkIn(engine::GameObject* object, const engine::Camera* camera = nullptr) {
-        if (!camera) camera = KUIManager::Instance()->UICamera();
+    int InkIn(engine::GameObject* object) {
         const engine::FrameImage frame = window->ReadFrame();
         if (frame.empty() || !object) return 0;
-        const PixelBox box = BoxOf(object, camera);
-        const engine::Rgba paper = frame.At(box.left + 1, box.bottom + 1);
-        int count = 0;
-        for (int y = box.bottom; y < box.top; ++y) {
-            for (int x = box.left; x < box.right; ++x) {
-                const engine::Rgba p = frame.At(x, y);
-                count += std::abs(p.r - paper.r) + std::abs(p.g - paper.g) + std::abs(p.b - paper.b) > 200 ? 1 : 0;
-            }
-        }
-        return count;
+        return screenshots::Ink(frame, screenshots::BoxOf(object, frame));
     }
 
     engine::SdlWindowRenderer* window = nullptr;
 
 private:
-    std::shared_ptr<engine::SdlSession> session_;
+    screenshots::ScreenshotWindow shots_;
 };
 
 TEST_P(ShopScreenshot, TheShop) {
@@ -173,7 +126,7 @@ TEST_P(ShopScreenshot, TheDesktopsPurchaseSheet) {
     EXPECT_TRUE(answered) << "a sheet closed unanswered answers as cancelled";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachLanguage, ShopScreenshot, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(EachLanguage, ShopScreenshot, screenshots::AllLanguages());
 
 }  // namespace
 }  // namespace iaptest

@@ -1,8 +1,9 @@
 // The settings screens as the window draws them, in each language. The
-// pictures are kept in the build folder (screenshots/settings_*.png) to be
+// pictures are kept in the build folder (screenshots/settings/*.png) to be
 // looked at; each is checked for the card being drawn and for its labels.
 #include <cstdlib>
 
+#include "Screenshots.h"
 #include "SettingsTest.h"
 #include "core/settings/GameInnerSetting.h"
 #include "engine/io/Paths.h"
@@ -12,11 +13,6 @@
 
 namespace settingstest {
 namespace {
-
-struct LanguageCase {
-    int language;
-    const char* name;
-};
 
 class SettingsScreenshotTest : public SettingsTest {
 protected:
@@ -35,9 +31,7 @@ protected:
         app_->StepFrames(12);
         const engine::FrameImage frame = window_->ReadFrame();
         EXPECT_FALSE(frame.empty());
-        const std::filesystem::path shots = std::filesystem::path(WOODCARVER_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(shots);
-        EXPECT_TRUE(window_->SaveScreenshot(shots / ("settings_" + name + ".png")));
+        EXPECT_TRUE(window_->SaveScreenshot(screenshots::Folder("settings") / (name + ".png")));
         int cream = 0;
         for (int y = 0; y < frame.height; ++y) {
             for (int x = 0; x < frame.width; ++x) {
@@ -52,14 +46,13 @@ protected:
 };
 
 TEST_F(SettingsScreenshotTest, EachSettingsScreenIsDrawnInEachLanguage) {
-    const LanguageCase cases[] = {{0, "en"}, {1, "zh_CN"}, {2, "zh_HK"}};
-    for (const LanguageCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (int language = 0; language < screenshots::kLanguageCount; ++language) {
+        SCOPED_TRACE(screenshots::LanguageName(language));
         engine::Paths::SetPersistentDataPath((dir_ / userFolder_).string());
         GameInnerSetting::ResetInstance();
-        GameInnerSetting::Instance().Language(c.language);
+        GameInnerSetting::Instance().Language(language);
         GameInnerSetting::Instance().sloganShowed(true);
-        if (c.language == 0) {
+        if (language == 0) {
             StartAsGuest();
         } else {
             // The guest's stored sign-in is replayed.
@@ -69,7 +62,7 @@ TEST_F(SettingsScreenshotTest, EachSettingsScreenIsDrawnInEachLanguage) {
         ASSERT_TRUE(window_) << "no window under the dummy driver";
         SettingPanel* panel = OpenSettings();
         ASSERT_TRUE(panel);
-        const std::string lang = c.name;
+        const std::string lang = screenshots::LanguageName(language);
         const int settingsCream = Shoot("panel_" + lang);
         EXPECT_GT(settingsCream, 10000) << "the settings card is not drawn";
 
