@@ -1,13 +1,21 @@
 // Two game-server processes on two ports sharing one PostgreSQL database.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <array>
 #include <atomic>
 #include <fstream>
+#include <stop_token>
 #include <thread>
+#include <vector>
 
 #include "ChildServer.h"
 #include "ServerFixture.h"
 #include "StorageKind.h"
+#include "TransportJson.h"
+#include "engine/crypto/MessageCipher.h"
 #include "engine/crypto/Signature.h"
 
 namespace servertest {
@@ -29,7 +37,8 @@ protected:
         dir_ = MakeTempDir("game-server-two");
         config_ = dir_ / "server.conf.json";
         std::ofstream(config_) << R"({"keyRequestNonce":")" << kTestNonce << R"(","signingSecret":")" << kTestSecret
-                               << R"(","identitySecret":")" << kTestIdentitySecret << R"(","postgresConnection":")"
+                               << R"(","identitySecret":")" << kTestIdentitySecret << R"(","sessionKeySecret":")"
+                               << kTestSessionKeySecret << R"(","postgresConnection":")"
                                << url_ << R"(","workerThreads":16})";
         a_ = std::make_unique<ChildServer>(config_, dir_ / "unused-a.db");
         b_ = std::make_unique<ChildServer>(config_, dir_ / "unused-b.db");
@@ -67,18 +76,23 @@ protected:
 };
 
 TEST_F(TwoServersTest, APlayerSignsInOnOneAndGoesOnOnTheOther) {
-    ProtocolClient onA(a_->Port(), kTestNonce, SystemNow);
-    ASSERT_GT(onA.SignInGuest("dev-two"), 0);
-    ASSERT_EQ(0, onA.Call("saveData", Save(onA, 3, "from a", 1)).value("result", -1));
+    ProtocolClient c(a_->Port(), kTestNonce, SystemNow);
+    ASSERT_GT(c.SignInGuest("dev-two"), 0);
+    ASSERT_EQ(0, c.Call("saveData", Save(c, 3, "from a", 1)).value("result", -1));
+    const std::string captured =
+        *engine::crypto::SealRequestText(*c.Key(), WriteTransportJson(Save(c, 3, "captured on a", 2)));
+    ASSERT_EQ(200, c.PostBody("saveData", captured).status);
 
-    // Sessions are still each process's own: the player signs in again there.
-    ProtocolClient onB(b_->Port(), kTestNonce, SystemNow);
-    ASSERT_EQ(onA.uid, onB.SignInGuest("dev-two"));
-    nlohmann::json data = Slots(onB);
+    // The same key goes on on the other process, which refuses what the
+    // first one served.
+    c.SetPort(b_->Port());
+    nlohmann::json data = Slots(c);
     ASSERT_EQ(0, data.value("result", -1));
-    EXPECT_EQ("from a", data["allData"][3]);
-    ASSERT_EQ(0, onB.Call("saveData", Save(onB, 3, "from b", 2)).value("result", -1));
-    EXPECT_EQ("from b", Slots(onA)["allData"][3]);
+    EXPECT_EQ("captured on a", data["allData"][3]);
+    EXPECT_EQ(409, c.PostBody("saveData", captured).status);
+    ASSERT_EQ(0, c.Call("saveData", Save(c, 3, "from b", 3)).value("result", -1));
+    c.SetPort(a_->Port());
+    EXPECT_EQ("from b", Slots(c)["allData"][3]);
 }
 
 TEST_F(TwoServersTest, SavesSentToBothAtOnceEndWithTheNewest) {
