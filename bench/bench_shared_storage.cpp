@@ -3,7 +3,8 @@
 // game-server program: one process on the SQLite file, one on a PostgreSQL
 // database, and two processes on one PostgreSQL database with every client's
 // requests spread over both in turn (as a balancer without stickiness would).
-// Prints throughput, p50 and p99 of the three side by side. The PostgreSQL
+// Prints throughput, p50 and p99 side by side, the PostgreSQL ones with the
+// default pool of connections and with a larger one. The PostgreSQL
 // cluster is started by scripts/pg-cluster in a temporary folder.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -267,13 +268,28 @@ std::optional<Figures> RunSaves(const std::vector<int>& ports) {
     return figures;
 }
 
+struct Setup {
+    const char* name;
+    int processes;
+    // 0: the SQLite file.
+    int poolSize;
+};
+// The default pool (8 connections a process) and one as large as the
+// server's worker threads, since every held request takes two connections.
+constexpr Setup kSetups[] = {
+    {"1 process, SQLite", 1, 0},
+    {"1 process, PostgreSQL", 1, 8},
+    {"2 processes, PostgreSQL", 2, 8},
+    {"1 process, PostgreSQL x32", 1, 32},
+    {"2 processes, PostgreSQL x32", 2, 32},
+};
+
 struct Row {
     double rps = 0;
     double p50 = 0;
     double p99 = 0;
 };
 std::map<int, Row> gRows;
-const char* const kSetups[] = {"1 process, SQLite", "1 process, PostgreSQL", "2 processes, PostgreSQL"};
 
 Cluster& SharedCluster() {
     static Cluster cluster;
@@ -281,11 +297,12 @@ Cluster& SharedCluster() {
 }
 
 void BM_SaveData4K(benchmark::State& state) {
-    const int setup = static_cast<int>(state.range(0));
+    const int index = static_cast<int>(state.range(0));
+    const Setup& setup = kSetups[index];
     const std::filesystem::path dir = MakeFolder("bench-shared");
     std::string connection;
-    if (setup > 0) {
-        connection = SharedCluster().NewDatabase("bench_" + std::to_string(setup));
+    if (setup.poolSize > 0) {
+        connection = SharedCluster().NewDatabase("bench_" + std::to_string(index));
         if (connection.empty()) {
             state.SkipWithError("no PostgreSQL cluster");
             return;
@@ -301,11 +318,12 @@ void BM_SaveData4K(benchmark::State& state) {
         config["postgresConnection"] = connection;
         config["identitySecret"] = "identity secret of the benchmark";
         config["sessionKeySecret"] = "session key secret of the benchmark";
+        config["postgresPoolSize"] = setup.poolSize;
     }
     std::ofstream(dir / "server.conf.json") << config.dump();
     std::vector<std::unique_ptr<ServerProcess>> servers;
     std::vector<int> ports;
-    for (int i = 0; i < (setup == 2 ? 2 : 1); ++i) {
+    for (int i = 0; i < setup.processes; ++i) {
         servers.push_back(std::make_unique<ServerProcess>(dir / "server.conf.json", dir / "game.db"));
         ports.push_back(servers.back()->Port());
     }
@@ -326,18 +344,23 @@ void BM_SaveData4K(benchmark::State& state) {
         std::filesystem::remove_all(dir, ec);
         return;
     }
-    gRows[setup] = {figures.Rps(), figures.At(0.50), figures.At(0.99)};
-    state.counters["save_req_per_s"] = gRows[setup].rps;
-    state.counters["save_p50_us"] = gRows[setup].p50;
-    state.counters["save_p99_us"] = gRows[setup].p99;
-    state.SetLabel(kSetups[setup]);
+    const Row row{figures.Rps(), figures.At(0.50), figures.At(0.99)};
+    gRows[index] = row;
+    state.counters["save_req_per_s"] = row.rps;
+    state.counters["save_p50_us"] = row.p50;
+    state.counters["save_p99_us"] = row.p99;
+    state.SetLabel(setup.name);
     servers.clear();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
 
-BENCHMARK(BM_SaveData4K)->DenseRange(0, 2)->ArgName("setup")->UseManualTime()->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_SaveData4K)
+    ->DenseRange(0, static_cast<int>(std::size(kSetups)) - 1)
+    ->ArgName("setup")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -349,9 +372,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nsaveData, 4 KB slots, %d clients x %d saves\n", kClients, kSavesPerClient);
-    std::printf("%-26s %12s %10s %10s\n", "", "saves/s", "p50 ms", "p99 ms");
-    for (const auto& [setup, row] : gRows) {
-        std::printf("%-26s %12.0f %10.2f %10.2f\n", kSetups[setup], row.rps, row.p50 / 1000.0, row.p99 / 1000.0);
+    std::printf("%-30s %12s %10s %10s\n", "", "saves/s", "p50 ms", "p99 ms");
+    for (const auto& [index, row] : gRows) {
+        std::printf("%-30s %12.0f %10.2f %10.2f\n", kSetups[index].name, row.rps, row.p50 / 1000.0,
+                    row.p99 / 1000.0);
     }
     return 0;
 }
