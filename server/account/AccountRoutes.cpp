@@ -186,8 +186,7 @@ ordered_json ChannelAuth(ServerContext& context, SignInGuards& guards, const Env
         player.realName = RealNameState{};
         context.storage.SaveRealName(uid, player.realName);
     }
-    context.storage.BindSession(request.session.keyId, uid);
-    context.sessions.SignedIn(request.session.keyId);
+    context.sessions.SignedIn(request.session.keyId, uid);
 
     const PlayTimeState state = EvaluatePlayTime(context.settings.playTime, player.realName, player.playTime,
                                                  request.now);

@@ -63,8 +63,8 @@ struct GameServer::Impl {
     Impl(ServerSettings s, std::unique_ptr<Storage> st, Clock c)
         : settings(std::move(s)),
           storage(std::move(st)),
-          sessions(PolicyOf(settings)),
-          context{settings, *storage, locks, c ? std::move(c) : Clock(SystemNow), sessions},
+          sessions(storage->OpenSessions(PolicyOf(settings))),
+          context{settings, *storage, locks, c ? std::move(c) : Clock(SystemNow), *sessions},
           dispatcher(context),
           http(LimitsOf(settings), [this](HttpRequestData& request) { return Serve(request); }) {
         AddRoutes();
@@ -73,7 +73,7 @@ struct GameServer::Impl {
     ServerSettings settings;
     std::unique_ptr<Storage> storage;
     PlayerLocks locks;
-    SessionTable sessions;
+    std::unique_ptr<SessionTable> sessions;
     ServerContext context;
     EnvelopeDispatcher dispatcher;
     // Filled before serving starts and only read afterwards.
@@ -184,8 +184,15 @@ std::unique_ptr<GameServer> MakeSqliteGameServer(const ServerSettings& settings,
 
 std::unique_ptr<GameServer> MakeGameServer(const ServerSettings& settings, std::string& error, Clock clock) {
     if (settings.postgresConnection.empty()) return MakeSqliteGameServer(settings, error, std::move(clock));
+    if (settings.sessionKeySecret.size() < kMinSessionKeySecret) {
+        error = "servers sharing \"postgresConnection\" must name the same \"sessionKeySecret\" (" +
+                std::to_string(kMinSessionKeySecret) + " characters or more): it enciphers the cipher keys kept "
+                "in the database";
+        return nullptr;
+    }
     try {
-        auto storage = std::make_unique<PostgresStorage>(settings.postgresConnection, settings.postgresPoolSize);
+        auto storage = std::make_unique<PostgresStorage>(settings.postgresConnection, settings.postgresPoolSize,
+                                                         settings.sessionKeySecret);
         return std::make_unique<GameServer>(settings, std::move(storage), std::move(clock));
     } catch (const StorageError& e) {
         error = e.what();

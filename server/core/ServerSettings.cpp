@@ -135,6 +135,7 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     r.Text("keyRequestNonce", s.keyRequestNonce);
     r.Text("signingSecret", s.signingSecret);
     r.Text("identitySecret", s.identitySecret);
+    r.Text("sessionKeySecret", s.sessionKeySecret);
     r.Int("cipherTimestampWindowSeconds", s.cipherTimestampWindowSeconds, 1, 86400);
     r.Size("maxBodyBytes", s.maxBodyBytes, 1024, 64 << 20);
     r.Int("workerThreads", s.workerThreads, 1, 1024);
@@ -202,6 +203,15 @@ SettingsResult ParseSettings(std::string_view jsonText, const std::filesystem::p
     // Tokens signed by one server must hold on every other.
     if (!s.postgresConnection.empty() && s.identitySecret.empty()) {
         return {std::nullopt, "servers sharing \"postgresConnection\" must name the same \"identitySecret\""};
+    }
+    if (!s.sessionKeySecret.empty() && s.sessionKeySecret.size() < kMinSessionKeySecret) {
+        return {std::nullopt, "setting \"sessionKeySecret\" must be empty or at least 16 characters"};
+    }
+    // Sessions live in the shared database, their keys enciphered with it.
+    if (!s.postgresConnection.empty() && s.sessionKeySecret.empty()) {
+        return {std::nullopt,
+                "servers sharing \"postgresConnection\" must name the same \"sessionKeySecret\" (16 characters "
+                "or more): it enciphers the cipher keys kept in the database"};
     }
     if (s.sqliteSynchronous != "FULL" && s.sqliteSynchronous != "NORMAL") {
         return {std::nullopt, "setting \"sqliteSynchronous\" must be \"FULL\" or \"NORMAL\""};

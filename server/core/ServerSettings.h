@@ -52,6 +52,10 @@ struct ServerSettings {
     // with a client. Empty: the SQLite server keeps one of its own beside its
     // database; a server left without one accepts no social or channel sign-in.
     std::string identitySecret;
+    // Enciphers the cipher keys that servers sharing a PostgreSQL database
+    // keep there; the same on each of them, and no default. Unused by the
+    // SQLite store, which keeps its sessions in memory.
+    std::string sessionKeySecret;
     int cipherTimestampWindowSeconds = 300;
     std::size_t maxBodyBytes = 1 << 20;
     // Threads that serve requests that have arrived whole.
@@ -77,6 +81,8 @@ struct ServerSettings {
     RuleSettings rules;
     PaymentSettings payments;
 };
+
+inline constexpr std::size_t kMinSessionKeySecret = 16;
 
 struct SettingsResult {
     std::optional<ServerSettings> settings;

@@ -5,7 +5,7 @@
 
 namespace server::postgres {
 
-inline constexpr std::array<const char*, 1> kMigrations = {
+inline constexpr std::array<const char*, 2> kMigrations = {
     // 1: every table of the first shared store.
     R"sql(
 CREATE TABLE players (
@@ -143,6 +143,34 @@ CREATE TABLE purchases (
   PRIMARY KEY (source, key)
 );
 CREATE INDEX purchases_by_month ON purchases(uid, month);
+)sql",
+    // 2: cipher sessions, so that any server serves a client's next request.
+    R"sql(
+CREATE TABLE cipher_sessions (
+  key_id BYTEA PRIMARY KEY,
+  sealed_key BYTEA NOT NULL,
+  address TEXT NOT NULL,
+  issued_at BIGINT NOT NULL,
+  last_used BIGINT NOT NULL,
+  uid INTEGER NOT NULL DEFAULT 0,
+  requests INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX cipher_sessions_waiting ON cipher_sessions(address) WHERE uid = 0;
+CREATE TABLE cipher_nonces (
+  key_id BYTEA NOT NULL REFERENCES cipher_sessions(key_id) ON DELETE CASCADE,
+  nonce BIGINT NOT NULL,
+  PRIMARY KEY (key_id, nonce)
+);
+CREATE TABLE cipher_session_saves (
+  key_id BYTEA NOT NULL REFERENCES cipher_sessions(key_id) ON DELETE CASCADE,
+  slot INTEGER NOT NULL,
+  req_time BIGINT NOT NULL,
+  PRIMARY KEY (key_id, slot)
+);
+CREATE TABLE session_key_check (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  sealed BYTEA NOT NULL
+);
 )sql",
 };
 

@@ -1,6 +1,7 @@
 #include "server/storage/PostgresStorage.h"
 
 #include "server/storage/PostgresSchema.h"
+#include "server/storage/PostgresSessionTable.h"
 
 namespace server {
 
@@ -73,10 +74,13 @@ std::int32_t I32(const PgResult& r, int row, int column) { return static_cast<st
 
 }  // namespace
 
-PostgresStorage::PostgresStorage(const std::string& conninfo, int poolSize)
+PostgresStorage::PostgresStorage(const std::string& conninfo, int poolSize, std::string_view sessionKeySecret)
     : pool_(conninfo, poolSize), holds_(conninfo, poolSize) {
+    if (!sessionKeySecret.empty()) seal_ = std::make_unique<SessionKeySeal>(sessionKeySecret);
     MakeSchema();
 }
+
+PostgresStorage::~PostgresStorage() = default;
 
 void PostgresStorage::MakeSchema() {
     InTransaction([](PgConnection& db) {
@@ -122,26 +126,12 @@ std::unique_ptr<PlayerHold> PostgresStorage::HoldPlayer(std::int32_t uid) {
     return std::make_unique<AdvisoryHold>(std::move(lease), uid);
 }
 
-void PostgresStorage::PutSession(const CipherSession& session) {
-    std::lock_guard lock(sessionMutex_);
-    sessions_[session.keyId] = session;
-}
-
-std::optional<CipherSession> PostgresStorage::FindSession(const engine::crypto::KeyId& keyId) {
-    std::lock_guard lock(sessionMutex_);
-    const auto it = sessions_.find(keyId);
-    if (it == sessions_.end()) return std::nullopt;
-    return it->second;
-}
-
-void PostgresStorage::BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) {
-    std::lock_guard lock(sessionMutex_);
-    if (auto it = sessions_.find(keyId); it != sessions_.end()) it->second.uid = uid;
-}
-
-void PostgresStorage::DropSession(const engine::crypto::KeyId& keyId) {
-    std::lock_guard lock(sessionMutex_);
-    sessions_.erase(keyId);
+std::unique_ptr<SessionTable> PostgresStorage::OpenSessions(const SessionPolicy& policy) {
+    if (!seal_) {
+        throw StorageError("the shared database keeps cipher keys enciphered only: the settings must name "
+                           "\"sessionKeySecret\"");
+    }
+    return std::make_unique<PostgresSessionTable>(pool_, *seal_, policy);
 }
 
 std::optional<AccountRecord> PostgresStorage::FindAccount(const Identity& identity) {

@@ -4,13 +4,14 @@
 // what one process did under its lock, the database does with a row lock on
 // the player, so that one player's changes go one at a time across every
 // process. The schema is made or brought up to date at start.
-// Cipher sessions are held in memory, as in the file store.
+// Cipher sessions are kept there too (PostgresSessionTable).
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 #include "server/storage/PostgresConnection.h"
+#include "server/storage/SessionKeySeal.h"
 #include "server/storage/Storage.h"
 
 namespace server {
@@ -19,15 +20,16 @@ class PostgresStorage final : public Storage {
 public:
     // The schema's version this build writes; a database at a newer version
     // is refused rather than written by an older server.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
-    // Throws StorageError when the database cannot be reached or its schema made.
-    PostgresStorage(const std::string& conninfo, int poolSize);
+    // Throws StorageError when the database cannot be reached or its schema
+    // made. The secret enciphers the cipher keys the sessions keep; without
+    // one the store keeps no sessions (OpenSessions refuses).
+    PostgresStorage(const std::string& conninfo, int poolSize, std::string_view sessionKeySecret = {});
+    ~PostgresStorage() override;
 
-    void PutSession(const CipherSession& session) override;
-    std::optional<CipherSession> FindSession(const engine::crypto::KeyId& keyId) override;
-    void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) override;
-    void DropSession(const engine::crypto::KeyId& keyId) override;
+    std::unique_ptr<SessionTable> OpenSessions(const SessionPolicy& policy) override;
+
 
     // An advisory lock on the player's number, on a connection of its own.
     std::unique_ptr<PlayerHold> HoldPlayer(std::int32_t uid) override;
@@ -74,21 +76,12 @@ private:
     void MakeSchema();
     ChangeResult CommitIn(PgConnection& db, const GameChange& change);
 
-    struct KeyIdHash {
-        std::size_t operator()(const engine::crypto::KeyId& id) const {
-            std::size_t value = 0;
-            for (std::size_t i = 0; i < sizeof value; ++i) value = (value << 8) | id[i];
-            return value;
-        }
-    };
-
     PgPool pool_;
     // Connections that carry the players' advisory locks; apart from the
     // pool the held requests run their statements on, so that holders never
     // wait for a connection that another holder keeps.
     PgPool holds_;
-    std::mutex sessionMutex_;
-    std::unordered_map<engine::crypto::KeyId, CipherSession, KeyIdHash> sessions_;
+    std::unique_ptr<SessionKeySeal> seal_;
 };
 
 }  // namespace server

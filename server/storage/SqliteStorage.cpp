@@ -137,28 +137,6 @@ SqliteStorage::~SqliteStorage() {
     commits_.reset();
 }
 
-void SqliteStorage::PutSession(const CipherSession& session) {
-    std::lock_guard lock(sessionMutex_);
-    sessions_[session.keyId] = session;
-}
-
-std::optional<CipherSession> SqliteStorage::FindSession(const engine::crypto::KeyId& keyId) {
-    std::lock_guard lock(sessionMutex_);
-    const auto it = sessions_.find(keyId);
-    if (it == sessions_.end()) return std::nullopt;
-    return it->second;
-}
-
-void SqliteStorage::BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) {
-    std::lock_guard lock(sessionMutex_);
-    if (auto it = sessions_.find(keyId); it != sessions_.end()) it->second.uid = uid;
-}
-
-void SqliteStorage::DropSession(const engine::crypto::KeyId& keyId) {
-    std::lock_guard lock(sessionMutex_);
-    sessions_.erase(keyId);
-}
-
 std::optional<AccountRecord> SqliteStorage::FindAccountLocked(const Identity& identity) {
     StatementUse use(s_->findAccount);
     use->Bind(1, identity.kind).Bind(2, identity.name);

@@ -2,14 +2,14 @@
 // The default store: one SQLite file in WAL mode. Writes share one
 // connection under a lock, saves through the group commit; reads use a
 // connection of their own. Every call is committed before it returns.
-// Cipher sessions are held in memory, never written to the file.
+// Cipher sessions are held in memory (the default table), never written to
+// the file.
 #include <filesystem>
 #include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <string>
-#include <unordered_map>
 
 #include "server/storage/GroupCommit.h"
 #include "server/storage/SqliteDatabase.h"
@@ -23,10 +23,6 @@ public:
     SqliteStorage(const std::filesystem::path& file, const std::string& synchronous);
     ~SqliteStorage() override;
 
-    void PutSession(const CipherSession& session) override;
-    std::optional<CipherSession> FindSession(const engine::crypto::KeyId& keyId) override;
-    void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) override;
-    void DropSession(const engine::crypto::KeyId& keyId) override;
 
     std::optional<AccountRecord> FindAccount(const Identity& identity) override;
     SignInRecord FindOrCreateAccount(const Identity& identity, std::string_view passwordHash,
@@ -80,14 +76,6 @@ private:
 
     std::optional<AccountRecord> FindAccountLocked(const Identity& identity);
 
-    struct KeyIdHash {
-        std::size_t operator()(const engine::crypto::KeyId& id) const {
-            std::size_t value = 0;
-            for (std::size_t i = 0; i < sizeof value; ++i) value = (value << 8) | id[i];
-            return value;
-        }
-    };
-
     std::mutex mutex_;
     SqliteDatabase db_;
     std::unique_ptr<Statements> s_;
@@ -104,8 +92,6 @@ private:
     std::condition_variable checkpointWake_;
     bool closing_ = false;
     std::thread checkpointer_;
-    std::mutex sessionMutex_;
-    std::unordered_map<engine::crypto::KeyId, CipherSession, KeyIdHash> sessions_;
 };
 
 }  // namespace server

@@ -10,6 +10,7 @@
 
 #include "server/storage/GameRecords.h"
 #include "server/storage/StorageRecords.h"
+#include "server/transport/SessionTable.h"
 
 namespace server {
 
@@ -23,11 +24,13 @@ class Storage {
 public:
     virtual ~Storage() = default;
 
-    // Cipher sessions are kept in memory only and end with the process.
-    virtual void PutSession(const CipherSession& session) = 0;
-    virtual std::optional<CipherSession> FindSession(const engine::crypto::KeyId& keyId) = 0;
-    virtual void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) = 0;
-    virtual void DropSession(const engine::crypto::KeyId& keyId) = 0;
+    // Where the cipher sessions live: by default in the memory of the one
+    // process that serves them; a store that several processes share keeps
+    // them too, so that any of its processes serves a client's next request.
+    // Throws StorageError when they cannot be kept.
+    virtual std::unique_ptr<SessionTable> OpenSessions(const SessionPolicy& policy) {
+        return std::make_unique<MemorySessionTable>(policy);
+    }
 
     // Keeps every other server process on the same store away from the
     // player until the hold ends; nothing where one process is all there is

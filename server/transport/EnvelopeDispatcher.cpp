@@ -40,15 +40,11 @@ HttpOutcome EnvelopeDispatcher::Handle(const EnvelopeRoute& route, std::string_v
         return Status(route, 400, "body too short");
     }
     const std::int64_t now = context_.clock();
-    for (const engine::crypto::KeyId& expired : context_.sessions.TakeExpired(now)) {
-        context_.storage.DropSession(expired);
-    }
     // An unknown and an expired key read alike: the client drops its key and
     // fetches a new one.
-    if (!context_.sessions.IsLive(keyId, now)) return Status(route, 403, "unknown cipher key");
     std::optional<CipherSession> session;
     try {
-        session = context_.storage.FindSession(keyId);
+        session = context_.sessions.FindLive(keyId, now);
     } catch (const StorageError& e) {
         engine::LogSink::Write(engine::LogSeverity::Error, std::string("[server] storage: ") + e.what());
         return Status(route, 503, "storage unavailable");
@@ -56,7 +52,14 @@ HttpOutcome EnvelopeDispatcher::Handle(const EnvelopeRoute& route, std::string_v
     if (!session) return Status(route, 403, "unknown cipher key");
     const std::optional<std::string> text = engine::crypto::OpenRequestText(session->key, body);
     if (!text) return Status(route, 400, "damaged body");
-    switch (context_.sessions.Admit(keyId, NonceTag(body), now)) {
+    SessionTable::Admission admission = SessionTable::Admission::Unknown;
+    try {
+        admission = context_.sessions.Admit(keyId, NonceTag(body), now);
+    } catch (const StorageError& e) {
+        engine::LogSink::Write(engine::LogSeverity::Error, std::string("[server] storage: ") + e.what());
+        return Status(route, 503, "storage unavailable");
+    }
+    switch (admission) {
         case SessionTable::Admission::Admitted:
             break;
         case SessionTable::Admission::Unknown:

@@ -53,13 +53,9 @@ HttpOutcome IssueCipherKey(ServerContext& context, std::string_view body, const 
     session.key = engine::crypto::NewKey();
     session.keyId = engine::crypto::KeyIdOf(session.key);
     session.createdAt = now;
-    for (const engine::crypto::KeyId& expired : context.sessions.TakeExpired(now)) {
-        context.storage.DropSession(expired);
-    }
-    if (!context.sessions.TryIssue(session.keyId, peerAddress, now)) {
+    if (!context.sessions.TryIssue(session, peerAddress, now)) {
         return Refuse(429, "too many keys waiting for a sign-in from " + peerAddress);
     }
-    context.storage.PutSession(session);
 
     nlohmann::ordered_json answer;
     answer["result"] = 0;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <iterator>
-#include <utility>
 
 namespace server {
 
@@ -13,28 +12,27 @@ constexpr std::int64_t kSweepSeconds = 10;
 
 }  // namespace
 
-std::size_t SessionTable::KeyHash::operator()(const engine::crypto::KeyId& id) const {
+std::size_t MemorySessionTable::KeyHash::operator()(const engine::crypto::KeyId& id) const {
     // The key id is itself a hash of the key.
     std::size_t value = 0;
     std::memcpy(&value, id.data(), sizeof value);
     return value;
 }
 
-bool SessionTable::ExpiredLocked(const Entry& entry, std::int64_t now) const {
-    if (!entry.signedIn) return now - entry.issuedAt > policy_.unsignedSeconds;
+bool MemorySessionTable::ExpiredLocked(const Entry& entry, std::int64_t now) const {
+    if (entry.session.uid <= 0) return now - entry.session.createdAt > policy_.unsignedSeconds;
     return now - entry.lastUsed > policy_.idleSeconds || entry.nonces.size() >= policy_.requestsPerSession;
 }
 
-void SessionTable::RemoveLocked(std::unordered_map<engine::crypto::KeyId, Entry, KeyHash>::iterator it) {
-    if (!it->second.signedIn) {
+void MemorySessionTable::RemoveLocked(Entries::iterator it) {
+    if (it->second.session.uid <= 0) {
         auto count = unsignedByAddress_.find(it->second.address);
         if (count != unsignedByAddress_.end() && --count->second <= 0) unsignedByAddress_.erase(count);
     }
-    expired_.push_back(it->first);
     entries_.erase(it);
 }
 
-void SessionTable::SweepLocked(std::int64_t now) {
+void MemorySessionTable::SweepLocked(std::int64_t now) {
     if (now - lastSweep_ < kSweepSeconds && now >= lastSweep_) return;
     lastSweep_ = now;
     for (auto it = entries_.begin(); it != entries_.end();) {
@@ -44,7 +42,7 @@ void SessionTable::SweepLocked(std::int64_t now) {
     }
 }
 
-bool SessionTable::TryIssue(const engine::crypto::KeyId& keyId, const std::string& address, std::int64_t now) {
+bool MemorySessionTable::TryIssue(const CipherSession& session, const std::string& address, std::int64_t now) {
     std::lock_guard lock(mutex_);
     SweepLocked(now);
     const auto unsignedCount = [&] {
@@ -55,7 +53,7 @@ bool SessionTable::TryIssue(const engine::crypto::KeyId& keyId, const std::strin
         // Some may have expired since the last sweep.
         for (auto it = entries_.begin(); it != entries_.end();) {
             auto next = std::next(it);
-            if (!it->second.signedIn && it->second.address == address && ExpiredLocked(it->second, now)) {
+            if (it->second.session.uid <= 0 && it->second.address == address && ExpiredLocked(it->second, now)) {
                 RemoveLocked(it);
             }
             it = next;
@@ -63,29 +61,31 @@ bool SessionTable::TryIssue(const engine::crypto::KeyId& keyId, const std::strin
         if (unsignedCount() >= policy_.unsignedPerAddress) return false;
     }
     Entry entry;
+    entry.session = session;
+    entry.session.uid = 0;
+    entry.session.createdAt = now;
     entry.address = address;
-    entry.issuedAt = now;
     entry.lastUsed = now;
-    entries_[keyId] = std::move(entry);
+    entries_[session.keyId] = std::move(entry);
     ++unsignedByAddress_[address];
     return true;
 }
 
-bool SessionTable::IsLive(const engine::crypto::KeyId& keyId, std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    const auto it = entries_.find(keyId);
-    if (it == entries_.end()) return false;
-    if (ExpiredLocked(it->second, now)) {
-        RemoveLocked(it);
-        return false;
-    }
-    return true;
-}
-
-SessionTable::Admission SessionTable::Admit(const engine::crypto::KeyId& keyId, std::uint64_t nonceTag,
-                                            std::int64_t now) {
+std::optional<CipherSession> MemorySessionTable::FindLive(const engine::crypto::KeyId& keyId, std::int64_t now) {
     std::lock_guard lock(mutex_);
     SweepLocked(now);
+    const auto it = entries_.find(keyId);
+    if (it == entries_.end()) return std::nullopt;
+    if (ExpiredLocked(it->second, now)) {
+        RemoveLocked(it);
+        return std::nullopt;
+    }
+    return it->second.session;
+}
+
+SessionTable::Admission MemorySessionTable::Admit(const engine::crypto::KeyId& keyId, std::uint64_t nonceTag,
+                                                  std::int64_t now) {
+    std::lock_guard lock(mutex_);
     const auto it = entries_.find(keyId);
     if (it == entries_.end()) return Admission::Unknown;
     if (ExpiredLocked(it->second, now)) {
@@ -97,7 +97,7 @@ SessionTable::Admission SessionTable::Admit(const engine::crypto::KeyId& keyId, 
     return Admission::Admitted;
 }
 
-void SessionTable::NoteSave(const engine::crypto::KeyId& keyId, int slot, std::int64_t reqTime) {
+void MemorySessionTable::NoteSave(const engine::crypto::KeyId& keyId, int slot, std::int64_t reqTime) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(keyId);
     if (it == entries_.end()) return;
@@ -105,7 +105,7 @@ void SessionTable::NoteSave(const engine::crypto::KeyId& keyId, int slot, std::i
     if (reqTime > newest) newest = reqTime;
 }
 
-bool SessionTable::SavedNewer(const engine::crypto::KeyId& keyId, int slot, std::int64_t reqTime) {
+bool MemorySessionTable::SavedNewer(const engine::crypto::KeyId& keyId, int slot, std::int64_t reqTime) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(keyId);
     if (it == entries_.end()) return false;
@@ -113,19 +113,15 @@ bool SessionTable::SavedNewer(const engine::crypto::KeyId& keyId, int slot, std:
     return saved != it->second.savedSlots.end() && saved->second >= reqTime;
 }
 
-void SessionTable::SignedIn(const engine::crypto::KeyId& keyId) {
+void MemorySessionTable::SignedIn(const engine::crypto::KeyId& keyId, std::int32_t uid) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(keyId);
-    if (it == entries_.end() || it->second.signedIn) return;
-    it->second.signedIn = true;
-    auto count = unsignedByAddress_.find(it->second.address);
-    if (count != unsignedByAddress_.end() && --count->second <= 0) unsignedByAddress_.erase(count);
-}
-
-std::vector<engine::crypto::KeyId> SessionTable::TakeExpired(std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    SweepLocked(now);
-    return std::exchange(expired_, {});
+    if (it == entries_.end() || uid <= 0) return;
+    if (it->second.session.uid <= 0) {
+        auto count = unsignedByAddress_.find(it->second.address);
+        if (count != unsignedByAddress_.end() && --count->second <= 0) unsignedByAddress_.erase(count);
+    }
+    it->second.session.uid = uid;
 }
 
 }  // namespace server

@@ -26,8 +26,41 @@ void ObservedStorage::HoldNextRequest() {
     holdRequest_ = true;
 }
 
-void ObservedStorage::PutSession(const server::CipherSession& session) {
-    inner_->PutSession(session);
+class ObservedStorage::ObservedSessions final : public server::SessionTable {
+public:
+    ObservedSessions(ObservedStorage& owner, std::unique_ptr<server::SessionTable> inner)
+        : owner_(owner), inner_(std::move(inner)) {}
+
+    bool TryIssue(const server::CipherSession& session, const std::string& address, std::int64_t now) override {
+        if (!inner_->TryIssue(session, address, now)) return false;
+        owner_.NoteIssued(session);
+        return true;
+    }
+    std::optional<server::CipherSession> FindLive(const engine::crypto::KeyId& keyId, std::int64_t now) override {
+        owner_.NoteRequest(keyId);
+        return inner_->FindLive(keyId, now);
+    }
+    Admission Admit(const engine::crypto::KeyId& keyId, std::uint64_t nonceTag, std::int64_t now) override {
+        return inner_->Admit(keyId, nonceTag, now);
+    }
+    void SignedIn(const engine::crypto::KeyId& keyId, std::int32_t uid) override { inner_->SignedIn(keyId, uid); }
+    void NoteSave(const engine::crypto::KeyId& keyId, int slot, std::int64_t reqTime) override {
+        inner_->NoteSave(keyId, slot, reqTime);
+    }
+    bool SavedNewer(const engine::crypto::KeyId& keyId, int slot, std::int64_t reqTime) override {
+        return inner_->SavedNewer(keyId, slot, reqTime);
+    }
+
+private:
+    ObservedStorage& owner_;
+    std::unique_ptr<server::SessionTable> inner_;
+};
+
+std::unique_ptr<server::SessionTable> ObservedStorage::OpenSessions(const server::SessionPolicy& policy) {
+    return std::make_unique<ObservedSessions>(*this, inner_->OpenSessions(policy));
+}
+
+void ObservedStorage::NoteIssued(const server::CipherSession& session) {
     bool hold = false;
     {
         std::lock_guard lock(mutex_);
@@ -37,7 +70,7 @@ void ObservedStorage::PutSession(const server::CipherSession& session) {
     if (hold) keyGate_.Pass();
 }
 
-std::optional<server::CipherSession> ObservedStorage::FindSession(const engine::crypto::KeyId& keyId) {
+void ObservedStorage::NoteRequest(const engine::crypto::KeyId& keyId) {
     bool hold = false;
     {
         std::lock_guard lock(mutex_);
@@ -45,7 +78,6 @@ std::optional<server::CipherSession> ObservedStorage::FindSession(const engine::
         hold = std::exchange(holdRequest_, false);
     }
     if (hold) requestGate_.Pass();
-    return inner_->FindSession(keyId);
 }
 
 }  // namespace onlinetest

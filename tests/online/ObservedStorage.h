@@ -28,12 +28,8 @@ public:
     void HoldNextRequest();
     void ReleaseRequest() { requestGate_.Open(); }
 
-    void PutSession(const server::CipherSession& session) override;
-    std::optional<server::CipherSession> FindSession(const engine::crypto::KeyId& keyId) override;
-    void BindSession(const engine::crypto::KeyId& keyId, std::int32_t uid) override {
-        inner_->BindSession(keyId, uid);
-    }
-    void DropSession(const engine::crypto::KeyId& keyId) override { inner_->DropSession(keyId); }
+    // The inner store's sessions, seen through NoteIssued and NoteRequest.
+    std::unique_ptr<server::SessionTable> OpenSessions(const server::SessionPolicy& policy) override;
     bool ClaimPasswordHash(const server::Identity& identity, std::string_view passwordHash) override {
         return inner_->ClaimPasswordHash(identity, passwordHash);
     }
@@ -102,6 +98,10 @@ public:
     }
 
 private:
+    class ObservedSessions;
+    void NoteIssued(const server::CipherSession& session);
+    void NoteRequest(const engine::crypto::KeyId& keyId);
+
     std::unique_ptr<server::Storage> inner_;
     mutable std::mutex mutex_;
     std::vector<engine::crypto::CipherKey> issued_;

@@ -1,6 +1,7 @@
 #include "ChildServer.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +28,13 @@ bool ChildServer::Start() {
     const std::string program = GAME_SERVER_PROGRAM;
     const std::string config = config_.string();
     const std::string database = database_.string();
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        // Should the test program die before it reaps the server (a crash, an
+        // abort), the server goes with it instead of serving on.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
         dup2(fds[1], STDERR_FILENO);
         close(fds[0]);
         close(fds[1]);

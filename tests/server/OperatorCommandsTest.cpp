@@ -26,7 +26,8 @@ protected:
         if (IsSkipped()) return;
         config_ = dir_ / "operator.conf.json";
         std::ofstream(config_) << R"({"keyRequestNonce":")" << kTestNonce << R"(","signingSecret":")" << kTestSecret
-                               << R"(","identitySecret":")" << kTestIdentitySecret << R"(","postgresConnection":")"
+                               << R"(","identitySecret":")" << kTestIdentitySecret << R"(","sessionKeySecret":")"
+                               << kTestSessionKeySecret << R"(","postgresConnection":")"
                                << settings_.postgresConnection << R"(","rules":{"tablesFolder":")"
                                << settings_.rules.tablesFolder.string() << R"("}})";
         player = GuestClient("operator");

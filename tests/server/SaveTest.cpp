@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ServerFixture.h"
+#include "StorageKind.h"
 #include "TransportJson.h"
+#include "engine/crypto/MessageCipher.h"
 
 namespace servertest {
 namespace {
@@ -129,15 +131,23 @@ TEST_F(SaveTest, BadSavesAreRefusedAndLoseNothing) {
     EXPECT_NE(0, Load(*c, -2).value("result", 0));
 }
 
-TEST_F(SaveTest, SavesSurviveARestartButSessionsDoNot) {
+TEST_F(SaveTest, SavesSurviveARestartAndSessionsWhereTheDatabaseKeepsThem) {
     auto c = GuestClient("dev-restart");
+    const std::string captured =
+        *engine::crypto::SealRequestText(*c->Key(), WriteTransportJson(PlayerRequest(*c)));
+    ASSERT_EQ(200, c->PostBody("reqTime", captured).status);
     ASSERT_EQ(0, Save(*c, 8, "letters")["result"]);
     RestartServer();
     c->SetPort(port_);
-    // The restarted server cannot know which requests the old key has sent.
-    EXPECT_EQ(403, c->Post("reqData", PlayerRequest(*c)).status);
-    auto again = GuestClient("dev-restart");
-    const nlohmann::json data = Load(*again);
+    if (TestStorageKind() == StorageKind::Sqlite) {
+        // The restarted server cannot know which requests the old key has sent.
+        EXPECT_EQ(403, c->Post("reqData", PlayerRequest(*c)).status);
+        c = GuestClient("dev-restart");
+    } else {
+        // The shared database keeps the session with the nonces it has spent.
+        EXPECT_EQ(409, c->PostBody("reqTime", captured).status);
+    }
+    const nlohmann::json data = Load(*c);
     ASSERT_EQ(0, data["result"]);
     EXPECT_EQ("letters", data["allData"][8]);
 }

@@ -42,6 +42,7 @@ void ServerFixture::SetUp() {
         std::string why;
         settings_.postgresConnection = NewPostgresDatabase(why);
         if (settings_.postgresConnection.empty()) GTEST_SKIP() << "no PostgreSQL for the tests: " << why;
+        settings_.sessionKeySecret = kTestSessionKeySecret;
     }
     Configure(settings_);
     StartServer();

@@ -16,6 +16,7 @@ namespace servertest {
 inline constexpr const char* kTestNonce = "TestNonceLettersX";
 inline constexpr const char* kTestSecret = "secret shared by the tests only";
 inline constexpr const char* kTestIdentitySecret = "identity secret of the tests";
+inline constexpr const char* kTestSessionKeySecret = "session key secret of the tests";
 
 // A social or channel open id as the server's identity provider vouches for it.
 std::string IdentityToken(int logintype, const std::string& name);

@@ -75,6 +75,11 @@ TEST(SettingsTest, MistakesAreNamed) {
          "sqliteSynchronous"},
         {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","postgresConnection":"dbname=x"})",
          "identitySecret"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","postgresConnection":"dbname=x",)"
+         R"("identitySecret":"0123456789abcdef"})",
+         "sessionKeySecret"},
+        {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","sessionKeySecret":"short"})",
+         "sessionKeySecret"},
         {R"({"keyRequestNonce":"AbcdefghijKlmnopq","signingSecret":"0123456789abcdef","postgresPoolSize":0})",
          "postgresPoolSize"},
     };

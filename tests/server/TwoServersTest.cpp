@@ -1,13 +1,21 @@
 // Two game-server processes on two ports sharing one PostgreSQL database.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <array>
 #include <atomic>
 #include <fstream>
+#include <stop_token>
 #include <thread>
+#include <vector>
 
 #include "ChildServer.h"
 #include "ServerFixture.h"
 #include "StorageKind.h"
+#include "TransportJson.h"
+#include "engine/crypto/MessageCipher.h"
 #include "engine/crypto/Signature.h"
 
 namespace servertest {
@@ -29,7 +37,8 @@ protected:
         dir_ = MakeTempDir("game-server-two");
         config_ = dir_ / "server.conf.json";
         std::ofstream(config_) << R"({"keyRequestNonce":")" << kTestNonce << R"(","signingSecret":")" << kTestSecret
-                               << R"(","identitySecret":")" << kTestIdentitySecret << R"(","postgresConnection":")"
+                               << R"(","identitySecret":")" << kTestIdentitySecret << R"(","sessionKeySecret":")"
+                               << kTestSessionKeySecret << R"(","postgresConnection":")"
                                << url_ << R"(","workerThreads":16})";
         a_ = std::make_unique<ChildServer>(config_, dir_ / "unused-a.db");
         b_ = std::make_unique<ChildServer>(config_, dir_ / "unused-b.db");
@@ -67,18 +76,93 @@ protected:
 };
 
 TEST_F(TwoServersTest, APlayerSignsInOnOneAndGoesOnOnTheOther) {
-    ProtocolClient onA(a_->Port(), kTestNonce, SystemNow);
-    ASSERT_GT(onA.SignInGuest("dev-two"), 0);
-    ASSERT_EQ(0, onA.Call("saveData", Save(onA, 3, "from a", 1)).value("result", -1));
+    ProtocolClient c(a_->Port(), kTestNonce, SystemNow);
+    ASSERT_GT(c.SignInGuest("dev-two"), 0);
+    ASSERT_EQ(0, c.Call("saveData", Save(c, 3, "from a", 1)).value("result", -1));
+    const std::string captured =
+        *engine::crypto::SealRequestText(*c.Key(), WriteTransportJson(Save(c, 3, "captured on a", 2)));
+    ASSERT_EQ(200, c.PostBody("saveData", captured).status);
 
-    // Sessions are still each process's own: the player signs in again there.
-    ProtocolClient onB(b_->Port(), kTestNonce, SystemNow);
-    ASSERT_EQ(onA.uid, onB.SignInGuest("dev-two"));
-    nlohmann::json data = Slots(onB);
+    // The same key goes on on the other process, which refuses what the
+    // first one served.
+    c.SetPort(b_->Port());
+    nlohmann::json data = Slots(c);
     ASSERT_EQ(0, data.value("result", -1));
-    EXPECT_EQ("from a", data["allData"][3]);
-    ASSERT_EQ(0, onB.Call("saveData", Save(onB, 3, "from b", 2)).value("result", -1));
-    EXPECT_EQ("from b", Slots(onA)["allData"][3]);
+    EXPECT_EQ("captured on a", data["allData"][3]);
+    EXPECT_EQ(409, c.PostBody("saveData", captured).status);
+    ASSERT_EQ(0, c.Call("saveData", Save(c, 3, "from b", 3)).value("result", -1));
+    c.SetPort(a_->Port());
+    EXPECT_EQ("from b", Slots(c)["allData"][3]);
+}
+
+TEST_F(TwoServersTest, SigkillOfOneDuringABurstLosesNoAcknowledgedSaveAndTheOtherServesOn) {
+    constexpr int kClients = 6;
+    struct Writer {
+        std::unique_ptr<ProtocolClient> client;
+        std::atomic<std::int64_t> acknowledged{0};
+        std::atomic<std::int64_t> sent{0};
+    };
+    std::array<Writer, kClients> writers;
+    for (int i = 0; i < kClients; ++i) {
+        writers[static_cast<std::size_t>(i)].client =
+            std::make_unique<ProtocolClient>(i % 2 == 0 ? a_->Port() : b_->Port(), kTestNonce, SystemNow);
+        ASSERT_GT(writers[static_cast<std::size_t>(i)].client->SignInGuest("dev-burst-" + std::to_string(i)), 0);
+    }
+
+    // Each client sends its saves to both processes in turn, as a balancer
+    // in front of them would, and on to the other when one fails.
+    std::atomic<int> total{0};
+    std::atomic<bool> killed{false};
+    {
+        std::vector<std::jthread> threads;
+        for (Writer& w : writers) {
+            threads.emplace_back([&, ports = std::array{a_->Port(), b_->Port()}](std::stop_token stop) {
+                ProtocolClient& c = *w.client;
+                for (std::int64_t seq = 1; !killed && !stop.stop_requested() && seq < 1000000; ++seq) {
+                    c.SetPort(ports[static_cast<std::size_t>(seq % 2)]);
+                    w.sent = seq;
+                    const Reply reply = c.Post("saveData", Save(c, 0, "save " + std::to_string(seq), seq));
+                    if (reply.status != 200 || !reply.opened || reply.Json().value("result", -1) != 0) continue;
+                    w.acknowledged = seq;
+                    ++total;
+                }
+            });
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (total < 300 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        a_->Kill(SIGKILL);
+        const int status = a_->Wait();
+        // Saves go on on the other while the first is gone.
+        const int atKill = total.load();
+        while (total < atKill + 100 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        killed = true;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ASSERT_GE(atKill, 300) << "the burst ended before the kill";
+        ASSERT_GE(total.load(), atKill + 100) << "the other process stopped serving";
+    }
+
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        Writer& w = writers[i];
+        ProtocolClient& c = *w.client;
+        c.SetPort(b_->Port());
+        const nlohmann::json data = Slots(c);
+        ASSERT_EQ(0, data.value("result", -1)) << "client " << i << " goes on with its key";
+        const std::string text = data["allData"][0];
+        ASSERT_EQ(0u, text.rfind("save ", 0)) << text;
+        const std::int64_t stored = std::stoll(text.substr(5));
+        // A save in flight at the kill may or may not have landed.
+        EXPECT_GE(stored, w.acknowledged.load()) << "client " << i;
+        EXPECT_LE(stored, w.sent.load()) << "client " << i;
+        const std::int64_t next = w.sent.load() + 1;
+        EXPECT_EQ(0, c.Call("saveData", Save(c, 0, "after", next)).value("result", -1)) << "client " << i;
+    }
+    b_->Kill(SIGTERM);
+    const int stopped = b_->Wait();
+    EXPECT_TRUE(WIFEXITED(stopped) && WEXITSTATUS(stopped) == 0) << "a clean stop on SIGTERM";
 }
 
 TEST_F(TwoServersTest, SavesSentToBothAtOnceEndWithTheNewest) {
