@@ -62,6 +62,9 @@ constexpr int kMaxOrders = 400;
 constexpr int kTimeSkip = 40001;
 // The shop's wood for money, and the settings' title.
 constexpr int kWoodProduct = 1001;
+constexpr int kWoodShed = 1003;
+// Below this the next carving may cost more than the player has.
+constexpr int kEnoughWood = 200;
 constexpr int kLanguageQuestionDoc = 851;  // the language change's question
 
 bool Active(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
@@ -74,11 +77,21 @@ void WholeGame::SetUp() {
     StopServer();
     settings_.payments.storeKey = kStoreKey;
     settings_.payments.providerKey = kProviderKey;
+    // The operator opens the shop on this channel.
+    for (auto& [name, value] : settings_.switches) {
+        if (name == "iap" || name == "iap_android") value = "1";
+    }
     settings_.port = port_;
     StartServer();
     std::filesystem::create_directories(dir_ / userFolder_);
     std::ofstream(dir_ / userFolder_ / "desktop-host.json")
         << nlohmann::json{{"storeKey", kStoreKey}, {"providerKey", kProviderKey}}.dump();
+}
+
+void WholeGame::BeforeBoot(engine::Application& app) {
+    // The device's clock has moved on as the server's has: the saves are
+    // stamped with it, and the server takes no save older than the slot's last.
+    app.manualClock()->SetUtcNow(std::chrono::system_clock::now() + std::chrono::seconds(serverClockAhead_.load()));
 }
 
 void WholeGame::TearDown() {
@@ -112,7 +125,13 @@ std::int64_t WholeGame::SendSystemMail(const std::string& title, int wood, std::
 
 void WholeGame::ClearThePopUps() {
     for (int quiet = 0, guard = 0; quiet < 3 && guard < 200; ++guard) {
-        if (auto* reward = dynamic_cast<NewRewardPanel*>(Shown("NewRewardPanel"))) {
+        if (MessageBox::IsShow()) {
+            // Boxes stand above every screen: first.
+            quiet = 0;
+            std::printf("[ whole ] box: %s\n", BoxText().c_str());
+            ASSERT_NO_FATAL_FAILURE(PressBoxOk());
+            ASSERT_TRUE(Settle());
+        } else if (auto* reward = dynamic_cast<NewRewardPanel*>(Shown("NewRewardPanel"))) {
             quiet = 0;
             StepSeconds(1.0);
             ASSERT_NO_FATAL_FAILURE(TapUi(reward->closeBtn->gameObject()));
@@ -122,11 +141,6 @@ void WholeGame::ClearThePopUps() {
             quiet = 0;
             StepSeconds(0.5);
             ASSERT_NO_FATAL_FAILURE(TapUi(offer->watchAdBtn->gameObject()));
-            ASSERT_TRUE(Settle());
-        } else if (MessageBox::IsShow()) {
-            quiet = 0;
-            std::printf("[ whole ] box: %s\n", BoxText().c_str());
-            ASSERT_NO_FATAL_FAILURE(PressBoxOk());
             ASSERT_TRUE(Settle());
         } else {
             ++quiet;
@@ -223,12 +237,19 @@ void WholeGame::FirstUseOfAnItem() {
 
 void WholeGame::OrderFromTheHouse(int season) {
     ASSERT_NO_FATAL_FAILURE(EnterTheHouse());
+    // A player who carves this much pays for wood now and then.
+    if (ResourcesSystem::Existing()->Wooden < kEnoughWood) {
+        ASSERT_NO_FATAL_FAILURE(PayThroughTheHost(kWoodShed));
+    }
+    ASSERT_NO_FATAL_FAILURE(EnterTheHouse());
     GameManager* game = GameManager::Instance();
     ASSERT_EQ(static_cast<int>(OldManStateType::Idle), game->GameInfo->OMState);
     auto* house = dynamic_cast<MainPanel*>(Shown("MainPanel"));
     ASSERT_TRUE(house);
     ASSERT_NO_FATAL_FAILURE(TapUi(house->makeBtn->gameObject()));
-    ASSERT_TRUE(Pump([] { return Shown("MakeWoodenPanel") != nullptr; })) << "no carving screen";
+    ASSERT_TRUE(Pump([] { return Shown("MakeWoodenPanel") != nullptr; }))
+        << "no carving screen: box '" << BoxText() << "', screens " << Level1Stack() << ", offer "
+        << (Shown("WatchAdPanel") != nullptr) << ", reward " << (Shown("NewRewardPanel") != nullptr);
     StepSeconds(0.5);
     auto* carving = dynamic_cast<MakeWoodenPanel*>(Shown("MakeWoodenPanel"));
     ASSERT_TRUE(carving);
@@ -251,8 +272,16 @@ void WholeGame::OrderFromTheHouse(int season) {
     }
     int blank = orders_ % static_cast<int>(blanks.size());
     const auto priceOf = [&](int b) { return blanks[static_cast<std::size_t>(b)].price + scents[static_cast<std::size_t>(scent)].price; };
-    while (blank > 0 && priceOf(blank) > wood) --blank;
-    if (priceOf(blank) > wood) scent = 0;
+    if (priceOf(blank) > wood) {
+        // The cheapest there is.
+        const auto cheapest = [](const std::vector<WoodCarving>& rows) {
+            return static_cast<int>(std::min_element(rows.begin(), rows.end(), [](const WoodCarving& a, const WoodCarving& b) {
+                                        return a.price < b.price;
+                                    }) - rows.begin());
+        };
+        blank = cheapest(blanks);
+        scent = cheapest(scents);
+    }
     ASSERT_LE(priceOf(blank), wood) << "the wood (" << wood << ") covers no carving of season " << season;
 
     const auto pick = [&](engine::Button* slot, int index) {
@@ -356,7 +385,7 @@ void WholeGame::FillBothAlbums() {
         ASSERT_NO_FATAL_FAILURE(PlayTheStoryToAnEnding());
         ASSERT_NO_FATAL_FAILURE(AfterTheStory());
     }
-    std::printf("[ whole ] both albums full after %d orders (%d stories heard again)\n", orders_, repeats_);
+    std::printf("[ whole ] both albums full after %d orders (%d stories heard again, %d payments)\n", orders_, repeats_, payments_);
 }
 
 // ---- The rest of the game ----
@@ -454,36 +483,48 @@ IapItem* WholeGame::OpenTheShopAt(int innerId) {
     if (!Pump([] { return Shown("IAPPanel") != nullptr; })) return nullptr;
     StepSeconds(0.5);
     auto* shop = dynamic_cast<IAPPanel*>(Shown("IAPPanel"));
-    for (engine::ListCell* cell : shop->iAPList->ShownCells()) {
-        auto* item = dynamic_cast<IapItem*>(cell);
-        if (item && item->iapItem.innerId == innerId) return item;
+    for (int index = 0; index < 16; ++index) {
+        for (engine::ListCell* cell : shop->iAPList->ShownCells()) {
+            auto* item = dynamic_cast<IapItem*>(cell);
+            if (item && item->iapItem.innerId == innerId) return item;
+        }
+        shop->iAPList->MoveToItemIndex(index);
+        StepSeconds(0.2);
     }
     return nullptr;
 }
 
-void WholeGame::BuyInTheStoreAndThroughTheHost() {
+void WholeGame::PayThroughTheHost(int innerId) {
     ASSERT_NO_FATAL_FAILURE(EnterTheHouse());
-    ASSERT_TRUE(IAPManager::IsInitialized()) << "the store was not set up";
-    // Through the host: the shop's buy button, the pay method, the host's sheet.
-    IapItem* wood = OpenTheShopAt(kWoodProduct);
-    ASSERT_TRUE(wood) << "the shop has no wood to sell";
+    // The shop's buy button, the pay method, the host's sheet.
+    IapItem* product = OpenTheShopAt(innerId);
+    ASSERT_TRUE(product) << "the shop does not sell " << innerId;
     const int before = ServerWood();
-    ASSERT_NO_FATAL_FAILURE(TapUi(wood->buyBtn->gameObject()));
+    const int asked = dialogs_->purchasesAsked;
+    ASSERT_NO_FATAL_FAILURE(TapUi(product->buyBtn->gameObject()));
     ASSERT_TRUE(Pump([] { return Shown("SelectPayTypePanel") != nullptr; })) << "no pay methods";
     StepSeconds(0.5);
     auto* methods = dynamic_cast<SelectPayTypePanel*>(Shown("SelectPayTypePanel"));
     dialogs_->purchases = {engine::host::PurchaseChoice::Buy};
     ASSERT_NO_FATAL_FAILURE(TapUi(methods->wechatPay->gameObject()));
-    ASSERT_TRUE(Pump([&] { return ServerWood() > before; })) << "the host's payment granted nothing";
+    ASSERT_TRUE(Pump([&] { return ServerWood() > before; })) << "the host's payment granted nothing" << ServerRefusals();
     ASSERT_TRUE(Settle());
-    const int paid = ServerWood() - before;
-    EXPECT_TRUE(Pump([paid, before] { return ResourcesSystem::Existing()->Wooden == before + paid; }))
+    EXPECT_TRUE(Pump([this] { return ResourcesSystem::Existing()->Wooden == ServerWood(); }))
         << "the client's wood after the payment";
-    EXPECT_EQ(1, dialogs_->purchasesAsked);
+    EXPECT_EQ(asked + 1, dialogs_->purchasesAsked);
+    ++payments_;
     ASSERT_NO_FATAL_FAILURE(ClearThePopUps());
     if (Shown("SelectPayTypePanel")) UIMgr::ClosePanel("SelectPayTypePanel");
     if (Shown("IAPPanel")) UIMgr::ClosePanel("IAPPanel");
     StepSeconds(0.5);
+}
+
+void WholeGame::BuyInTheStoreAndThroughTheHost() {
+    ASSERT_NO_FATAL_FAILURE(EnterTheHouse());
+    ASSERT_TRUE(IAPManager::IsInitialized()) << "the store was not set up";
+    const int hostBefore = ServerWood();
+    ASSERT_NO_FATAL_FAILURE(PayThroughTheHost(kWoodProduct));
+    const int paid = ServerWood() - hostBefore;
 
     // Through the store: the purchase service and the server's receipt check.
     const int storeBefore = ServerWood();
@@ -553,13 +594,8 @@ void WholeGame::SignOutAndBackIn() {
     ASSERT_TRUE(Settle());
 
     // The next start replays that sign-in without the buttons.
-    Shutdown();
-    BootGame();
-    ASSERT_TRUE(WaitStarted()) << "the replayed sign-in did not get in";
-    EXPECT_FALSE(ButtonsShown());
-    EXPECT_EQ(uid_, ServerManager::Instance()->UID);
-    ASSERT_TRUE(Pump([] { return GameManager::Instance() && GameManager::Instance()->GameInitOver; }));
-    ASSERT_TRUE(Settle());
+    ASSERT_NO_FATAL_FAILURE(ComeBackLater(60));
+    EXPECT_FALSE(ButtonsShown()) << "the sign-in is replayed";
     EXPECT_EQ(wood, ServerWood());
     EXPECT_EQ(wood, ResourcesSystem::Existing()->Wooden);
     EXPECT_TRUE(GameManager::Instance()->IsAllCollected(1) && GameManager::Instance()->IsAllCollected(2));

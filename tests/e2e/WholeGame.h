@@ -18,6 +18,7 @@ class WholeGame : public RoadTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    void BeforeBoot(engine::Application& app) override;
 
     // The operator's gift mail (wood and two time-skips), claimed from the
     // mailbox in the house.
@@ -50,6 +51,8 @@ protected:
     void ComeBackLater(std::int64_t seconds);
     // Opens the shop from the resource bar: the cell of the product, or null.
     IapItem* OpenTheShopAt(int innerId);
+    // Buys the product through the host's payment sheet.
+    void PayThroughTheHost(int innerId);
     std::string ServerSlot(int slot);
     int ServerWood();
     std::int64_t SendSystemMail(const std::string& title, int wood, std::vector<server::ItemRecord> items);
@@ -60,6 +63,7 @@ protected:
     int stories_ = 0;
     int repeats_ = 0;
     int choice_ = 0;
+    int payments_ = 0;
 };
 
 }  // namespace roadtest
