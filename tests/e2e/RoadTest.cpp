@@ -774,10 +774,17 @@ void RoadTest::PlayTheVisitorsStory() {
 void RoadTest::ServerRestartsInTheMiddle() {
     GameManager* game = GameManager::Instance();
     ASSERT_TRUE(game && game->GameInfo);
-    const std::string record = ServerRecord();
+    const server::SlotTexts slots = [this] {
+        server::SqliteStorage storage(settings_.databasePath, "NORMAL");
+        return storage.LoadSlots(uid_);
+    }();
     const int wood = ServerPlayer()->wood;
+    const int ledger = LedgerRows("getWood") + LedgerRows("buyGood") + LedgerRows("makeWood");
+    const GameSystemInfo info = *game->GameInfo;
+    const std::size_t collected = game->GetCollect().size();
     const UIRoot* first = UIRoot::Instance();
 
+    // A real stop and start on the same port and database.
     StopServer();
     settings_.port = port_;
     StartServer();
@@ -790,11 +797,24 @@ void RoadTest::ServerRestartsInTheMiddle() {
     ASSERT_TRUE(Pump([first] { return UIRoot::Instance() && UIRoot::Instance() != first; })) << "no restart";
     ASSERT_TRUE(WaitStarted()) << "the restarted game signs in again";
     EXPECT_EQ(uid_, ServerManager::Instance()->UID);
+    game = GameManager::Instance();
+    ASSERT_TRUE(game && game->GameInfo);
+    ASSERT_TRUE(Pump([game] { return game->GameInitOver; }));
     ASSERT_TRUE(Settle());
+    EXPECT_FALSE(MessageBox::IsShow()) << "a box after the restart: '" << BoxText() << "'";
+
+    // Nothing the server had acknowledged is lost, on either side.
     EXPECT_EQ(wood, ServerPlayer()->wood);
     EXPECT_EQ(wood, ResourcesSystem::Existing()->Wooden);
-    ASSERT_TRUE(GameManager::Instance()->GameInfo);
-    EXPECT_EQ(record, ServerRecord()) << "the state is unchanged";
+    EXPECT_EQ(ledger, LedgerRows("getWood") + LedgerRows("buyGood") + LedgerRows("makeWood"));
+    EXPECT_EQ(slots[0], ServerRecord()) << "the state is unchanged";
+    server::SqliteStorage storage(settings_.databasePath, "NORMAL");
+    EXPECT_EQ(slots[5], storage.LoadSlots(uid_)[5]) << "the album is unchanged";
+    EXPECT_EQ(info.OMState, game->GameInfo->OMState);
+    EXPECT_EQ(info.Level, game->GameInfo->Level);
+    EXPECT_EQ(info.tutoialList, game->GameInfo->tutoialList);
+    EXPECT_EQ(collected, game->GetCollect().size());
+    if (afterStep) afterStep("after_restart");
 }
 
 }  // namespace roadtest
