@@ -23,6 +23,8 @@ protected:
     // The operator's gift mail (wood and two time-skips), claimed from the
     // mailbox in the house.
     void ClaimTheGiftMail();
+    // Claims the operator's mail from the mailbox in the house.
+    void ClaimSystemMail(std::int64_t id);
     // The tutorial's last step: on entering the house while the old man
     // works, the bag, an item, its use; the time-skip restarts the game with
     // the visitor in.
@@ -55,6 +57,8 @@ protected:
     void PayThroughTheHost(int innerId);
     std::string ServerSlot(int slot);
     int ServerWood();
+    // The last lines of the log, for a failure's message.
+    std::string LogTail(std::size_t lines) const;
     std::int64_t SendSystemMail(const std::string& title, int wood, std::vector<server::ItemRecord> items);
     // The game's idea of its server clock, in seconds.
     static std::int64_t Now();
