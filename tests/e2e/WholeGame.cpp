@@ -496,8 +496,14 @@ void WholeGame::ClaimLettersAndMails() {
     }
     ASSERT_EQ(0, box->CurTable);
     int opened = 0;
-    for (int index = 0; index < static_cast<int>(box->visitorMails.size()); ++index) {
-        if (!box->visitorMails[static_cast<std::size_t>(index)] || box->visitorMails[static_cast<std::size_t>(index)]->status != 0) continue;
+    // The list is drawn again after each letter: the next sealed one is looked for afresh.
+    const auto nextSealed = [box] {
+        for (std::size_t i = 0; i < box->visitorMails.size(); ++i) {
+            if (box->visitorMails[i] && box->visitorMails[i]->status == 0) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    for (int index = nextSealed(), guard = 0; index >= 0 && guard < 200; index = nextSealed(), ++guard) {
         const int letterId = box->visitorMails[static_cast<std::size_t>(index)]->id;
         if (!box->visitorMailList->ShownCellByItemIndex(index)) {
             box->visitorMailList->MoveToItemIndex(index);
