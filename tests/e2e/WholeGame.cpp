@@ -481,7 +481,6 @@ void WholeGame::ClaimLettersAndMails() {
     ASSERT_NO_FATAL_FAILURE(ClaimSystemMail(news));
     if (Shown("MailPanel")) UIMgr::HidePanel("MailPanel");
     StepSeconds(0.5);
-    MailDetailPanel* detail = nullptr;
 
     // The mailbox again: nothing unread, the list of letters.
     KEventSystem::SendEvent(GameSystemEvents::SceneButtonClick, engine::Payload{NPCType::MailSystem});
@@ -519,7 +518,7 @@ void WholeGame::ClaimLettersAndMails() {
         ASSERT_NO_FATAL_FAILURE(TapUi(box->destroyBtn->gameObject()));
         ASSERT_TRUE(Pump([] { return Shown("MailDetailPanel") != nullptr; })) << "letter " << letterId << " did not open";
         StepSeconds(0.5);
-        detail = dynamic_cast<MailDetailPanel*>(Shown("MailDetailPanel"));
+        auto* detail = dynamic_cast<MailDetailPanel*>(Shown("MailDetailPanel"));
         ASSERT_NO_FATAL_FAILURE(TapUi(detail->closeBtn->gameObject()));
         ASSERT_TRUE(Pump([] { return Shown("MailDetailPanel") == nullptr; }));
         StepSeconds(0.5);
@@ -534,7 +533,9 @@ void WholeGame::ClaimLettersAndMails() {
         return letters.find("\"status\":0") == std::string::npos && !letters.empty();
     })) << "the opened letters on the server: " << ServerSlot(8);
     for (const SystemMailDetail& mail : game->_SystemMail->mailList) EXPECT_EQ(1, mail.state) << "mail " << mail.id;
-    (void)news;
+    EXPECT_TRUE(std::any_of(game->_SystemMail->mailList.begin(), game->_SystemMail->mailList.end(),
+                            [news](const SystemMailDetail& mail) { return mail.id == news; }))
+        << "the news is in the client's list";
     ASSERT_NO_FATAL_FAILURE(TapUi(box->closeBtn->gameObject()));
     StepSeconds(0.5);
     if (Shown("MailPanel")) {
@@ -640,7 +641,7 @@ void WholeGame::ChangeTheLanguage() {
 
 void WholeGame::SignOutAndBackIn() {
     ASSERT_NO_FATAL_FAILURE(EnterTheHouse());
-    const std::string record = ServerRecord();
+    const std::string album = ServerSlot(5);
     const int wood = ServerWood();
     auto* bar = dynamic_cast<ResToolPanel*>(Shown("ResToolPanel"));
     ASSERT_TRUE(bar);
@@ -667,7 +668,7 @@ void WholeGame::SignOutAndBackIn() {
     EXPECT_EQ(wood, ServerWood());
     EXPECT_EQ(wood, ResourcesSystem::Existing()->Wooden);
     EXPECT_TRUE(GameManager::Instance()->IsAllCollected(1) && GameManager::Instance()->IsAllCollected(2));
-    (void)record;
+    EXPECT_EQ(album, ServerSlot(5)) << "signing out and in changes nothing of the album";
 }
 
 namespace {
