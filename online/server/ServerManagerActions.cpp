@@ -1,8 +1,8 @@
 // Wood, carving, the merchant and items.
 #include "core/settings/GameSetting.h"
-#include "engine/core/util/DateTime.h"
 #include "online/server/ActionAnswers.h"
 #include "online/server/ActionOverlay.h"
+#include "online/server/RequestClock.h"
 #include "online/server/RequestText.h"
 #include "online/server/ServerManager.h"
 
@@ -30,7 +30,7 @@ void ServerManager::ReqMakeWood(int woodTypeId, int perfumeId, int decorationId,
         .Add("decorationId", decorationId)
         .Add("saveData", state)
         .Add("imei", GameSetting::IMEI())
-        .Add("req_time", engine::DateTime::UtcNowTicks());
+        .Add("req_time", RequestClock::NextTicks());
     ActionOverlay::Open();
     Send(request.Text(), "makeWood", ActionOverlay::Hiding([done = std::move(done)](const std::string& text) {
              ActionAnswers::OnMakeWood(text, done);
@@ -52,7 +52,7 @@ void ServerManager::ReqUseItem(int itemId, const std::string& state, Done done) 
         .Add("itemId", itemId)
         .Add("saveData", state)
         .Add("imei", GameSetting::IMEI())
-        .Add("req_time", engine::DateTime::UtcNowTicks());
+        .Add("req_time", RequestClock::NextTicks());
     ActionOverlay::Open();
     Send(request.Text(), "useItem", ActionOverlay::Hiding([done = std::move(done)](const std::string& text) {
              ActionAnswers::OnUseItem(text, done);

@@ -1,5 +1,5 @@
 #include "core/settings/GameSetting.h"
-#include "engine/core/util/DateTime.h"
+#include "online/server/RequestClock.h"
 #include "online/server/RequestText.h"
 #include "online/server/SaveAnswers.h"
 #include "online/server/ServerManager.h"
@@ -12,7 +12,7 @@ void ServerManager::SaveData(int slot, const std::string& data, std::function<vo
         .Add("imei", GameSetting::IMEI())
         .Add("type", slot)
         .Add("data", data)
-        .Add("req_time", engine::DateTime::UtcNowTicks());
+        .Add("req_time", RequestClock::NextTicks());
     Send(request.Text(), "saveData",
          [callback = std::move(callback)](const std::string& text) { SaveAnswers::OnSaveData(text, callback); });
 }

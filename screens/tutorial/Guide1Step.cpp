@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "core/game/GameManager.h"
+#include "core/scenes/CanClickItem.h"
 #include "core/scenes/SceneCanvas.h"
+#include "engine/core/object/ObjectOps.h"
 #include "engine/ui/scroll/RecyclingListView.h"
 #include "framework/manager/UIMgr.h"
 #include "screens/album/AlbumCells.h"
@@ -22,7 +24,15 @@ void Guide1Step::OnStart() {
     engine::Image* make = canvas ? canvas->makeTips.Get() : nullptr;
     WaitSceneTap(NPCType::Bookrack, {});
     WaitPanel(GameSystemEvents::OnPanelShow, std::string(StudyPanel::NAME), [this] { Run(Step2()); });
-    if (!book || !HighlightScene(0, book->transform(), kHouseCamera, make ? make->rectTransform() : nullptr)) {
+    // The tip images are laid out for looks and need not stand over the
+    // bookrack; the spotlight must, or the tap inside it would miss.
+    engine::Transform* bookrack = book ? book->transform() : nullptr;
+    for (CanClickItem* item : engine::FindObjectsOfType<CanClickItem>(true)) {
+        if (item->buttonType != NPCType::Bookrack) continue;
+        bookrack = item->transform();
+        if (item->gameObject()->activeInHierarchy()) break;
+    }
+    if (!bookrack || !HighlightScene(0, bookrack, kHouseCamera, make ? make->rectTransform() : nullptr)) {
         ShowLog("guide 1: the house's bookrack is missing");
         Cancel();
     }

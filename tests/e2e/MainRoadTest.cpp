@@ -1,6 +1,9 @@
-// A new player's main road, headless: the first start, the backyard, the
-// carving, the return after the carving, and the server restarting in the
-// middle; checked in the client and in the server's database at each step.
+// A new player's main road, headless: the first start and the guided first
+// play (the front yard, the album, one cut in the backyard, the first
+// carving and the way out after it), the return after the carving with the
+// visitor's story, the backyard's chops and the merchant, and the server
+// restarting in the middle; checked in the client and in the server's
+// database at each step.
 #include "RoadTest.h"
 
 namespace roadtest {
@@ -14,10 +17,16 @@ TEST_F(MainRoadTest, ANewPlayerPlaysTheMainRoad) {
     // The opening's visitor: the first story.
     ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
     ASSERT_NO_FATAL_FAILURE(TakeTheReward());
+    ASSERT_NO_FATAL_FAILURE(LookInTheAlbum());
+    ASSERT_NO_FATAL_FAILURE(CutWoodAsShown());
+    ASSERT_NO_FATAL_FAILURE(OrderACarving());
+    ASSERT_NO_FATAL_FAILURE(FollowTheGuideOut());
+    ASSERT_NO_FATAL_FAILURE(ComeBackAfterTheCarving());
+    ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
+    ASSERT_NO_FATAL_FAILURE(TakeTheReward());
     ASSERT_NO_FATAL_FAILURE(ChopWoodInTheBackyard());
     ASSERT_NO_FATAL_FAILURE(BuyFromTheMerchant());
-    ASSERT_NO_FATAL_FAILURE(OrderACarving());
-    ASSERT_NO_FATAL_FAILURE(ComeBackAfterTheCarving());
+    ASSERT_NO_FATAL_FAILURE(ServerRestartsInTheMiddle());
 }
 
 }  // namespace

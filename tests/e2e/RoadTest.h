@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BootTest.h"
 #include "core/records/StateTypes.h"
@@ -35,6 +36,12 @@ protected:
     void FirstStart();
     void OutIntoTheFrontYardAndBack();
     void TakeTheReward();
+    // The guided first play: the album (the tutorial's step 1), one cut in
+    // the backyard and home again (step 2), the first carving order (step 3,
+    // in OrderACarving) and the way out to the front yard after it (step 4).
+    void LookInTheAlbum();
+    void CutWoodAsShown();
+    void FollowTheGuideOut();
     void ChopWoodInTheBackyard();
     void BuyFromTheMerchant();
     void OrderACarving();
@@ -57,7 +64,25 @@ protected:
     static std::string Level1Stack();
     // What the server refused, from the log.
     std::string ServerRefusals() const;
+    // The last lines of the log, for a failure's message.
+    std::string RecentLog(std::size_t lines) const;
+    // Where the spotlight and the places' tappable objects stand on screen.
+    std::string TapDiagnosis() const;
     void PressBoxOk();
+
+    // The tutorial host's spotlight frame while a step shows it, else null.
+    static engine::GameObject* GuideSpotlight();
+    // The running tutorial step, or -1.
+    static int GuideStepRunning();
+    // Steps frames until the running step's spotlight is up on its frame
+    // (blocker down); false when it never came.
+    bool WaitSpotlight(int step, int frame);
+    // A tap at the middle of the spotlight's frame.
+    void TapSpotlight();
+    // The completed tutorial ids in the server's copy of the state record.
+    std::vector<int> ServerTutorials();
+    // Waits until the id is done on the client and in the server's record.
+    void ExpectTutorialDone(int id);
 
     // What the server keeps for the signed-in player.
     std::optional<server::PlayerRecord> ServerPlayer();

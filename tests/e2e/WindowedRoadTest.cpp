@@ -65,8 +65,8 @@ protected:
     // The panel a player sees on top at this step.
     static engine::GameObject* TopScreen() {
         if (MessageBox::IsShow()) return MessageBox::MessageBoxInstance()->gameObject();
-        for (const char* name : {"NewRewardPanel", "StoryPanel", "ShopPanel", "MakeWoodenPanel", "WorkPanel", "MainPanel",
-                                 "OutSidePanel"}) {
+        for (const char* name : {"NewRewardPanel", "StoryPanel", "CollectItemPanel", "StudyPanel", "ShopPanel",
+                                 "MakeWoodenPanel", "WorkPanel", "MainPanel", "OutSidePanel"}) {
             if (UIPanel* panel = Shown(name)) return panel->gameObject();
         }
         return nullptr;
@@ -86,15 +86,16 @@ protected:
                 static_cast<int>(high.y * sy)};
     }
 
-    // Pixels inside the box that stand out from the colour at its corner: the glyphs.
-    static int Ink(const engine::FrameImage& frame, const Box& box) {
+    // Pixels inside the box that stand out from the colour at its corner: the
+    // glyphs. Under the guide's dark veil they stand out by less.
+    static int Ink(const engine::FrameImage& frame, const Box& box, int contrast) {
         const engine::Rgba paper = frame.At(box.left + 1, box.bottom + 1);
         int ink = 0;
         for (int y = box.bottom; y < box.top; ++y) {
             for (int x = box.left; x < box.right; ++x) {
                 const engine::Rgba p = frame.At(x, y);
                 const int diff = std::abs(p.r - paper.r) + std::abs(p.g - paper.g) + std::abs(p.b - paper.b);
-                ink += diff > 90 ? 1 : 0;
+                ink += diff > contrast ? 1 : 0;
             }
         }
         return ink;
@@ -121,10 +122,11 @@ protected:
         ASSERT_TRUE(top) << step << ": no screen on top";
         int texts = 0;
         int inked = 0;
+        const int contrast = GuideSpotlight() || GuideStepRunning() >= 0 ? 30 : 90;
         for (engine::Text* text : top->GetComponentsInChildren<engine::Text>(false)) {
             if (!text->enabled() || text->text().empty()) continue;
             ++texts;
-            if (Ink(frame, BoxOf(text->gameObject(), frame)) > 20) ++inked;
+            if (Ink(frame, BoxOf(text->gameObject(), frame), contrast) > 20) ++inked;
         }
         EXPECT_GT(texts, 0) << step << ": " << top->name() << " shows no text";
         EXPECT_GT(inked, 0) << step << ": none of the " << texts << " texts of " << top->name() << " was drawn (" << file
@@ -142,10 +144,16 @@ TEST_F(WindowedRoadTest, TheMainRoadDrawsEachStep) {
     // The opening's visitor: the first story.
     ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
     ASSERT_NO_FATAL_FAILURE(TakeTheReward());
+    ASSERT_NO_FATAL_FAILURE(LookInTheAlbum());
+    ASSERT_NO_FATAL_FAILURE(CutWoodAsShown());
+    ASSERT_NO_FATAL_FAILURE(OrderACarving());
+    ASSERT_NO_FATAL_FAILURE(FollowTheGuideOut());
+    ASSERT_NO_FATAL_FAILURE(ComeBackAfterTheCarving());
+    ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
+    ASSERT_NO_FATAL_FAILURE(TakeTheReward());
     ASSERT_NO_FATAL_FAILURE(ChopWoodInTheBackyard());
     ASSERT_NO_FATAL_FAILURE(BuyFromTheMerchant());
-    ASSERT_NO_FATAL_FAILURE(OrderACarving());
-    ASSERT_NO_FATAL_FAILURE(ComeBackAfterTheCarving());
+    ASSERT_NO_FATAL_FAILURE(ServerRestartsInTheMiddle());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +124,21 @@ TEST_F(SaveRequestsTest, AnotherPlayersIdIsRefused) {
 
     Server().UID = uid;
     EXPECT_EQ(true, Save(0, "{}"));
+}
+
+// A run whose clock stood ahead saved last; the next run's clock is the true
+// one, behind that save. Its saves must still land, not be refused as
+// overtaken until the clock catches up.
+TEST_F(SaveRequestsTest, SavesAfterTheClockWentBackAreStillTheNewest) {
+    ASSERT_GT(SignInGuest(), 0);
+    const auto now = std::chrono::system_clock::now();
+    app_->manualClock()->SetUtcNow(now + std::chrono::minutes(10));
+    EXPECT_EQ(true, Save(0, "{\"run\":1}"));
+    app_->manualClock()->SetUtcNow(now);
+    EXPECT_EQ(true, Save(0, "{\"run\":2}"));
+    EXPECT_EQ(true, Save(0, "{\"run\":3}"));
+    ASSERT_EQ(true, Load(0));
+    EXPECT_EQ("{\"run\":3}", GameSaveUtil::AllData.allData[0]);
 }
 
 TEST_F(SaveRequestsTest, ARetryAnswerReachesTheSaveAsFalse) {

@@ -127,6 +127,32 @@ TEST_F(TransportTest, ASessionThatExpiresUnderARunningClientIsReplacedByTheNextS
     EXPECT_NE(std::string::npos, answer->find("\"result\":0")) << *answer;
 }
 
+// The server stops and starts again on the same port and database: its
+// sessions are gone, so the client's next request gets the network-error box
+// and "retry", and the key goes; the next sign-in finds the same player.
+TEST_F(TransportTest, AServerRestartedOnItsPortAndDatabaseEndsTheSessionWithTheNetworkErrorBox) {
+    StartServer();
+    const int uid = SignInGuest();
+    ASSERT_GT(uid, 0);
+    ASSERT_TRUE(ServerManager::cipher);
+    const std::vector<std::uint8_t> firstKey = *ServerManager::cipher;
+
+    const int port = port_;
+    StopServer();
+    settings_.port = port;
+    StartServer();
+    ASSERT_EQ(port, port_);
+    const std::string heartbeat = R"({"uid":)" + std::to_string(uid) + R"(,"imei":"x"})";
+    EXPECT_EQ("retry", Exchange(heartbeat, "reqTime"));
+    EXPECT_EQ(1, networkErrors_) << "the network-error box, once";
+    EXPECT_FALSE(ServerManager::cipher) << "the key is dropped";
+
+    EXPECT_EQ(uid, SignInGuest()) << "the same player from the same database";
+    ASSERT_TRUE(ServerManager::cipher);
+    EXPECT_NE(firstKey, *ServerManager::cipher);
+    EXPECT_EQ(1, networkErrors_);
+}
+
 TEST_F(TransportTest, TheGuestSecretIsMadeOnceAndKeptInTheCredentialStore) {
     const std::string secret = ServerManager::GuestSecret();
     EXPECT_GE(secret.size(), 32u);

@@ -181,15 +181,21 @@ TEST_F(FirstPlayTest, StepOneLeadsFromTheBookrackIntoTheAlbumAndResumesAfterAQui
     LeaveTheVisitorsStory();
     ASSERT_TRUE(WaitStep(1));
 
-    // The bookrack's tap opens the album; a new player has no newly collected
-    // story, so step 1 completes id 2 there and leaves the album usable.
-    KEventSystem::SendEvent(GameSystemEvents::SceneButtonClick, engine::Payload{NPCType::Bookrack});
+    // The spotlight stands on the bookrack itself: a tap inside it opens the
+    // album. The visitor's story, opened and left, is in it as newly
+    // collected: step 1 points at its cell, and the tap there completes id 2
+    // and leaves the album usable.
+    Frames(30);
+    TapAt(ScreenPoint(Spotlit(1, 0)));
     EXPECT_TRUE(GameManager::EventMask.empty()) << "the bookrack leaves the tap mask on its tap";
     ASSERT_TRUE(Pump([] { return Shown("StudyPanel"); })) << "the bookrack did not open the album";
+    ASSERT_TRUE(Pump([] {
+        return Host()->circleMask->gameObject()->activeInHierarchy() && Host()->circleMask->Target.Get() == Host()->Step(1)->Frame(1);
+    })) << "no spotlight on the new story";
+    Frames(30);
+    TapAt(ScreenPoint(Spotlit(1, 1)));
     ASSERT_TRUE(Pump([] { return GameManager::Instance()->HasTutorialed(2); }));
-    // The server's copy of id 2 is not checked here: the test leaves the
-    // visitor's story by closing it, and the next save then comes back
-    // refused; the first-play run with the whole story is what checks it.
+    EXPECT_TRUE(ServerHas(uid, 2)) << "id 2 is saved on the server";
     StudyPanel* album = UIMgr::GetPanel<StudyPanel>();
     ASSERT_TRUE(album);
     EXPECT_TRUE(album->collectSV->scrollRect()->vertical()) << "the album scrolls again";
