@@ -22,7 +22,9 @@ void Guide1Step::OnStart() {
     engine::Image* make = canvas ? canvas->makeTips.Get() : nullptr;
     WaitSceneTap(NPCType::Bookrack, {});
     WaitPanel(GameSystemEvents::OnPanelShow, std::string(StudyPanel::NAME), [this] { Run(Step2()); });
-    if (!book || !HighlightScene(0, book->transform(), kHouseCamera, make ? make->rectTransform() : nullptr)) {
+    // The hole stands on the bookrack itself (where its tap is taken), sized by the make tip.
+    if (!book || !HighlightScene(0, TappableOf(NPCType::Bookrack, book->transform()), kHouseCamera,
+                                 make ? make->rectTransform() : nullptr)) {
         ShowLog("guide 1: the house's bookrack is missing");
         Cancel();
     }
@@ -71,7 +73,9 @@ engine::Routine Guide1Step::Step2() {
         OnCollectitemClick();
         return true;
     });
-    HighlightUI(1, icon->rectTransform(), kCellFactor);
+    // Frames sit on their target's middle, as in the later steps: the album's
+    // buttons hang from a corner, where a frame on the pivot would miss them.
+    HighlightUI(1, icon->rectTransform(), kCellFactor, true);
 }
 
 void Guide1Step::OnCollectitemClick() {
@@ -83,7 +87,7 @@ void Guide1Step::OnCollectitemClick() {
     ShowMask(false);
     WaitPanel(GameSystemEvents::OnPanelHide, "CollectItemPanel", [this] {
         engine::Button* back = backBtn_.Get();
-        if (!back || !HighlightUI(2, dynamic_cast<engine::RectTransform*>(back->transform()))) {
+        if (!back || !HighlightUI(2, dynamic_cast<engine::RectTransform*>(back->transform()), 1.0f, true)) {
             ShowLog("guide 1: the album's back button is gone");
             Cancel();
             return;
