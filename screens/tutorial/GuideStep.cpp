@@ -71,6 +71,11 @@ void GuideStep::Deserialize(const engine::ComponentFields& fields) {
     fields.ReadRefList("GuideSteps", GuideSteps);
 }
 
+void GuideStep::VisitReferences(engine::ReferenceVisitor& visitor) {
+    UIElement::VisitReferences(visitor);
+    visitor(GuideSteps);
+}
+
 void GuideStep::ShowMask(bool shown) { SetShown(_GuideMask.Get(), shown); }
 
 void GuideStep::ShowSpotlight(bool shown) {

@@ -83,6 +83,8 @@ public:
     std::string ComponentName() const override = 0;
 
     void Deserialize(const engine::ComponentFields& fields) override;
+    // The frames are a list: a copy of the host points at its own frames.
+    void VisitReferences(engine::ReferenceVisitor& visitor) override;
 
 protected:
     // The first sub-step, run by Show at once.

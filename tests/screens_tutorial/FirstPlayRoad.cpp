@@ -19,6 +19,8 @@
 #include "engine/scene3d/camera/Camera.h"
 #include "engine/scene3d/physics/Physics.h"
 #include "engine/ui/events/EventSystem.h"
+#include "engine/core/object/ObjectOps.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include <cstdio>
 #include "engine/ui/rect/RectTransformUtility.h"
 #include "framework/manager/KUIManager.h"
@@ -143,7 +145,16 @@ std::string FirstPlayRoad::Diagnose() const {
             std::to_string(GameManager::EventMask.size()) + ", place " +
             std::to_string(ScenesManager::Instance() ? ScenesManager::Instance()->CurScene() : -1) + ", step " +
             std::to_string(Host() ? Host()->RunningStep() : -9);
-    const std::vector<std::string> lines = log_.Texts();
+    if (CircleGuideCtrl* spotlight = Host() ? Host()->circleMask.Get() : nullptr) {
+        engine::RectTransform* target = spotlight->Target.Get();
+        said += ", spotlight " + std::to_string(Active(spotlight->gameObject())) + " on " +
+                (target ? target->gameObject()->name() + "/" + std::to_string(Active(target->gameObject())) : "-");
+    }
+    // The recent log, without the heartbeat's answers.
+    std::vector<std::string> lines;
+    for (const std::string& line : log_.Texts()) {
+        if (line.find("\"woodTimes\"") == std::string::npos) lines.push_back(line);
+    }
     for (std::size_t i = lines.size() > 25 ? lines.size() - 25 : 0; i < lines.size(); ++i) {
         said += "\n  | " + lines[i].substr(0, 220);
     }
@@ -164,6 +175,47 @@ void FirstPlayRoad::Spotlight(int step, int frame, const std::string& name, Then
             std::string ui;
             if (engine::EventSystem* events = engine::EventSystem::current()) {
                 for (const auto& result : events->RaycastAll(inside)) {
+                    if (result.gameObject.Get()) ui += result.gameObject->name() + " ";
+                }
+                CircleGuideCtrl* spot = Host()->circleMask.Get();
+                ui += "; mask blocks " + std::to_string(engine::CanvasGroup::BlocksRaycasts(spot->gameObject())) +
+                      " takes far " +
+                      std::to_string(spot->IsRaycastLocationValid(FarCorner(inside), KUIManager::Instance()->UICamera()));
+                if (engine::RectTransform* t = spot->Target.Get()) {
+                    engine::Vector2 local;
+                    const bool ok = engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                        t, FarCorner(inside), KUIManager::Instance()->UICamera(), local);
+                    const engine::Rect r = t->rect();
+                    char text[400];
+                    std::snprintf(text, sizeof text, " z %.2f cam z %.2f mask z %.2f ortho %d target %s rect (%.0f,%.0f %.0fx%.0f) far local %d (%.0f, %.0f) screen %dx%d",
+                                  t->position().z, KUIManager::Instance()->UICamera()->transform()->position().z,
+                                  spot->transform()->position().z, KUIManager::Instance()->UICamera()->orthographic(),
+                                  t->gameObject()->name().c_str(), r.x, r.y, r.width, r.height, ok, local.x, local.y,
+                                  engine::Screen::Width(), engine::Screen::Height());
+                    ui += text;
+                    const auto wc = t->GetWorldCorners();
+                    for (const auto& w : wc) {
+                        const engine::Vector2 sp = engine::RectTransformUtility::WorldToScreenPoint(KUIManager::Instance()->UICamera(), w);
+                        std::snprintf(text, sizeof text, " <%.1f,%.1f,%.1f -> %.0f,%.0f>", w.x, w.y, w.z, sp.x, sp.y);
+                        ui += text;
+                    }
+                    ui += " CHAIN";
+                    for (engine::Transform* up = t; up; up = up->parent()) {
+                        const engine::Vector3 sc = up->localScale();
+                        std::snprintf(text, sizeof text, " [%s %.3g %.3g %.3g]", up->gameObject()->name().c_str(), sc.x, sc.y, sc.z);
+                        ui += text;
+                    }
+                }
+                {
+                    const auto hosts = engine::FindObjectsOfType<GuidePanel>(true);
+                    ui += " hosts " + std::to_string(hosts.size());
+                    for (GuidePanel* h : hosts) {
+                        engine::Transform* p = h->transform()->parent();
+                        ui += std::string(" {") + (h == Host() ? "this " : "other ") + (p ? p->gameObject()->name() : "-") + "}";
+                    }
+                }
+                ui += "; far: ";
+                for (const auto& result : events->RaycastAll(FarCorner(inside))) {
                     if (result.gameObject.Get()) ui += result.gameObject->name() + " ";
                 }
             }
