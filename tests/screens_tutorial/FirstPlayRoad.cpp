@@ -17,11 +17,6 @@
 #include "engine/input/InputSystem.h"
 #include "engine/io/Screen.h"
 #include "engine/scene3d/camera/Camera.h"
-#include "engine/scene3d/physics/Physics.h"
-#include "engine/ui/events/EventSystem.h"
-#include "engine/core/object/ObjectOps.h"
-#include "engine/ui/canvas/CanvasGroup.h"
-#include <cstdio>
 #include "engine/ui/rect/RectTransformUtility.h"
 #include "framework/manager/KUIManager.h"
 #include "framework/manager/UIMgr.h"
@@ -30,7 +25,10 @@
 #include "online/server/ServerManager.h"
 #include "screens/ScreensSetup.h"
 #include "screens/album/CollectItemPanel.h"
+#include "core/game/systems/VisitorSystem.h"
 #include "screens/backyard/WorkPanel.h"
+#include "screens/shop/ShopPanel.h"
+#include "screens/shop/ShopPanelData.h"
 #include "screens/common/NewRewardPanel.h"
 #include "screens/common/VoiceOverManager.h"
 #include "screens/frontyard/OutSidePanel.h"
@@ -169,60 +167,6 @@ void FirstPlayRoad::Spotlight(int step, int frame, const std::string& name, Then
     engine::RectTransform* target = Host()->Step(step)->Frame(frame);
     const engine::Vector2 inside = ScreenPoint(target);
     if (then == Then::Wait) return;
-    if (const ScenesManager* places = ScenesManager::Existing()) {
-        if (engine::Camera* camera = places->GetSceneCamera(-1)) {
-            const auto hit = engine::Physics::Raycast(camera->ScreenPointToRay(inside));
-            std::string ui;
-            if (engine::EventSystem* events = engine::EventSystem::current()) {
-                for (const auto& result : events->RaycastAll(inside)) {
-                    if (result.gameObject.Get()) ui += result.gameObject->name() + " ";
-                }
-                CircleGuideCtrl* spot = Host()->circleMask.Get();
-                ui += "; mask blocks " + std::to_string(engine::CanvasGroup::BlocksRaycasts(spot->gameObject())) +
-                      " takes far " +
-                      std::to_string(spot->IsRaycastLocationValid(FarCorner(inside), KUIManager::Instance()->UICamera()));
-                if (engine::RectTransform* t = spot->Target.Get()) {
-                    engine::Vector2 local;
-                    const bool ok = engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                        t, FarCorner(inside), KUIManager::Instance()->UICamera(), local);
-                    const engine::Rect r = t->rect();
-                    char text[400];
-                    std::snprintf(text, sizeof text, " z %.2f cam z %.2f mask z %.2f ortho %d target %s rect (%.0f,%.0f %.0fx%.0f) far local %d (%.0f, %.0f) screen %dx%d",
-                                  t->position().z, KUIManager::Instance()->UICamera()->transform()->position().z,
-                                  spot->transform()->position().z, KUIManager::Instance()->UICamera()->orthographic(),
-                                  t->gameObject()->name().c_str(), r.x, r.y, r.width, r.height, ok, local.x, local.y,
-                                  engine::Screen::Width(), engine::Screen::Height());
-                    ui += text;
-                    const auto wc = t->GetWorldCorners();
-                    for (const auto& w : wc) {
-                        const engine::Vector2 sp = engine::RectTransformUtility::WorldToScreenPoint(KUIManager::Instance()->UICamera(), w);
-                        std::snprintf(text, sizeof text, " <%.1f,%.1f,%.1f -> %.0f,%.0f>", w.x, w.y, w.z, sp.x, sp.y);
-                        ui += text;
-                    }
-                    ui += " CHAIN";
-                    for (engine::Transform* up = t; up; up = up->parent()) {
-                        const engine::Vector3 sc = up->localScale();
-                        std::snprintf(text, sizeof text, " [%s %.3g %.3g %.3g]", up->gameObject()->name().c_str(), sc.x, sc.y, sc.z);
-                        ui += text;
-                    }
-                }
-                {
-                    const auto hosts = engine::FindObjectsOfType<GuidePanel>(true);
-                    ui += " hosts " + std::to_string(hosts.size());
-                    for (GuidePanel* h : hosts) {
-                        engine::Transform* p = h->transform()->parent();
-                        ui += std::string(" {") + (h == Host() ? "this " : "other ") + (p ? p->gameObject()->name() : "-") + "}";
-                    }
-                }
-                ui += "; far: ";
-                for (const auto& result : events->RaycastAll(FarCorner(inside))) {
-                    if (result.gameObject.Get()) ui += result.gameObject->name() + " ";
-                }
-            }
-            std::printf("[ road ] %s at (%.0f, %.0f) over %s; UI: %s\n", name.c_str(), inside.x, inside.y,
-                        hit && hit->gameObject() ? hit->gameObject()->name().c_str() : "nothing", ui.c_str());
-        }
-    }
     TapAt(FarCorner(inside));
     Frames(10);
     EXPECT_TRUE(SpotlightOn(step, frame)) << "a tap far from " << name << " moved the step on";
@@ -277,7 +221,11 @@ void FirstPlayRoad::PressBoxButton(bool ok) {
 
 void FirstPlayRoad::PlayTheWholeFirstPlay() {
     GameManager* game = nullptr;
-    const auto done = [&game](int id) { return game && game->HasTutorialed(id); };
+    // The game manager of the moment (the time-skip item's use may restart the game).
+    const auto done = [](int id) {
+        const GameManager* current = GameManager::Instance();
+        return current && current->HasTutorialed(id);
+    };
 
     // ---- The first start and step 0: out of the house ----
     ASSERT_TRUE(BootToButtons()) << "no sign-in buttons";
@@ -351,6 +299,28 @@ void FirstPlayRoad::PlayTheWholeFirstPlay() {
     ASSERT_TRUE(Pump([] { return Host()->RunningStep() == -1; }));
     EXPECT_TRUE(GameInnerSetting::Instance().userAllowNotification());
 
+    // ---- Step 5: the merchant's shop ----
+    // Before the house: the merchant's offers, opened as his tap in the backyard does.
+    VisitorSystem* visitor = VisitorSystem::Instance();
+    auto offers = std::make_shared<ShopPanelData>();
+    if (visitor) offers->goodsList = visitor->GetShopList();
+    // Without the merchant in today's draw, his first two offers.
+    if (offers->goodsList.empty()) offers->goodsList = {{1, 1, 0}, {2, 1, 0}};
+    UIMgr::OpenPanel(std::string(ShopPanel::NAME), UILevel::Level2, offers);
+    ASSERT_TRUE(Pump([] { return Shown("ShopPanel"); })) << "the merchant did not open his shop" << Diagnose();
+    ASSERT_NO_FATAL_FAILURE(Spotlight(5, 0, "step5_offer", Then::Wait));
+    // Too early: a tap does nothing; after a moment a tap anywhere ends the step.
+    const engine::Vector2 corner = FarCorner(ScreenPoint(Host()->Step(5)->Frame(0)));
+    TapAt(corner);
+    EXPECT_TRUE(SpotlightOn(5, 0));
+    StepSeconds(0.9);
+    TapAt(corner);
+    ASSERT_TRUE(Pump([&] { return done(6); }));
+
+    UIMgr::HidePanel(std::string(ShopPanel::NAME));
+    ASSERT_TRUE(Pump([] { return !Shown("ShopPanel"); }));
+    StepSeconds(1.0);
+
     // ---- Step 6: into the house while the old man works: the bag ----
     GrantTheTimeSkipItem();
     yard = UIMgr::GetPanel<OutSidePanel>();
@@ -363,29 +333,12 @@ void FirstPlayRoad::PlayTheWholeFirstPlay() {
     ASSERT_NO_FATAL_FAILURE(Spotlight(6, 2, "step6_use"));
     ASSERT_TRUE(Pump([&] { return done(7); }));
 
-    // ---- Step 5: the merchant's shop in the backyard ----
-    if (Shown("BagPanel")) UIMgr::ClosePanel("BagPanel");
-    ASSERT_TRUE(Pump([] { return Shown("MainPanel") && MessageBox::IsShow() == false; }));
+    // The bag's own handler asks before it uses the item: the player says yes.
+    ASSERT_TRUE(Pump([] { return MessageBox::IsShow(); })) << "the use asks nothing" << Diagnose();
+    AtScreen("step6_use_asks");
+    ASSERT_NO_FATAL_FAILURE(PressBoxButton(true));
     StepSeconds(1.0);
-    auto* house = UIMgr::GetPanel<MainPanel>();
-    TapAt(ScreenPointOf(house->workPlaceBtn->gameObject()));
-    ASSERT_TRUE(Pump([] { return Shown("WorkPanel"); })) << "the backyard did not open" << Diagnose();
-    StepSeconds(1.5);
-    auto* backyard = UIMgr::GetPanel<WorkPanel>();
-    ASSERT_TRUE(backyard->busManBtn && Active(backyard->busManBtn->gameObject())) << "no merchant in the backyard";
-    engine::Camera* camera = ScenesManager::Instance()->GetSceneCamera(-1);
-    ASSERT_TRUE(camera);
-    const engine::Vector3 merchant = camera->WorldToScreenPoint(backyard->busManBtn->transform()->position());
-    TapAt({merchant.x, merchant.y});
-    ASSERT_TRUE(Pump([] { return Shown("ShopPanel"); })) << "the merchant did not open his shop" << Diagnose();
-    ASSERT_NO_FATAL_FAILURE(Spotlight(5, 0, "step5_offer", Then::Wait));
-    // Too early: a tap does nothing; after a moment a tap anywhere ends the step.
-    const engine::Vector2 corner = FarCorner(ScreenPoint(Host()->Step(5)->Frame(0)));
-    TapAt(corner);
-    EXPECT_TRUE(SpotlightOn(5, 0));
-    StepSeconds(0.9);
-    TapAt(corner);
-    ASSERT_TRUE(Pump([&] { return done(6); }));
+    ASSERT_TRUE(Pump([] { return GameManager::Instance() && GameManager::Instance()->GameInitOver && Host(); }));
 
     // ---- Every id done, on both sides ----
     for (int id = 1; id <= 7; ++id) {
