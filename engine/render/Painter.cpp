@@ -131,11 +131,10 @@ void Painter::Holed(const PaintItem& item, const SpotlightHole::Measures& measur
     const float spanX = across.Magnitude();
     const float spanY = down.Magnitude();
     if (!std::isfinite(spanX) || !std::isfinite(spanY) || spanX < 1.0f || spanY < 1.0f) return;
-    // One texel per pixel, up to a side that keeps a change of the hole cheap.
-    constexpr float kMaxSide = 1024.0f;
-    const float scale = std::min(1.0f, kMaxSide / std::max(spanX, spanY));
-    const int width = std::max(1, static_cast<int>(std::lround(spanX * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(spanY * scale)));
+    // One texel per pixel of the frame: the software renderer stretches
+    // textures poorly (and one stretched this way has read past its end).
+    const int width = std::clamp(static_cast<int>(std::lround(spanX)), 1, frameWidth_ > 0 ? frameWidth_ : 1);
+    const int height = std::clamp(static_cast<int>(std::lround(spanY)), 1, frameHeight_ > 0 ? frameHeight_ : 1);
 
     HolePicture& picture = holes_[item.hole->material.get()];
     picture.used = true;
@@ -149,7 +148,6 @@ void Painter::Holed(const PaintItem& item, const SpotlightHole::Measures& measur
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
             if (!picture.texture) return;
             SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
             picture.width = width;
             picture.height = height;
         }
@@ -173,6 +171,17 @@ void Painter::Holed(const PaintItem& item, const SpotlightHole::Measures& measur
         picture.mapping = item.hole->mapping;
         picture.corners = item.corners;
         picture.color = item.color;
+    }
+    const auto& c = item.corners;
+    const bool upright = std::fabs(c[0].x - c[1].x) < 0.01f && std::fabs(c[2].x - c[3].x) < 0.01f &&
+                         std::fabs(c[0].y - c[3].y) < 0.01f && std::fabs(c[1].y - c[2].y) < 0.01f && c[3].x > c[0].x &&
+                         c[1].y > c[0].y;
+    if (upright) {
+        // A plain copy: the software renderer's textured triangles have read
+        // past a large texture's end where they reach beyond the frame.
+        const SDL_FRect shown{c[1].x, static_cast<float>(frameHeight_) - c[1].y, c[3].x - c[0].x, c[1].y - c[0].y};
+        SDL_RenderCopyF(renderer_, picture.texture, nullptr, &shown);
+        return;
     }
     Quad(picture.texture, item.corners, UvBox(0.0f, 0.0f, 1.0f, 1.0f), Color::White());
 }

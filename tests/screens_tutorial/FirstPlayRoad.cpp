@@ -311,8 +311,10 @@ void FirstPlayRoad::PlayTheWholeFirstPlay() {
     ASSERT_NO_FATAL_FAILURE(Spotlight(5, 0, "step5_offer", Then::Wait));
     // Too early: a tap does nothing; after a moment a tap anywhere ends the step.
     const engine::Vector2 corner = FarCorner(ScreenPoint(Host()->Step(5)->Frame(0)));
-    TapAt(corner);
-    EXPECT_TRUE(SpotlightOn(5, 0));
+    if (!lingersAtSpotlights_) {
+        TapAt(corner);
+        EXPECT_TRUE(SpotlightOn(5, 0)) << "a tap before the step's wait ended it";
+    }
     StepSeconds(0.9);
     TapAt(corner);
     ASSERT_TRUE(Pump([&] { return done(6); }));

@@ -51,6 +51,9 @@ protected:
     std::string Diagnose() const;
 
     int uid_ = 0;
+    // Set when AtSpotlight lets time pass (the pictures): a wait-then-tap
+    // spotlight's "too early" tap is then no longer early and is not tried.
+    bool lingersAtSpotlights_ = false;
 
 private:
     enum class Then { TapInside, Wait };

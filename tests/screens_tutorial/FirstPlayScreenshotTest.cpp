@@ -35,6 +35,7 @@ protected:
         session_ = engine::SdlSession::Acquire(error);
         if (!session_) GTEST_SKIP() << "SDL cannot start even its dummy video driver: " << error;
         FirstPlayRoad::SetUp();
+        lingersAtSpotlights_ = true;
     }
     void TearDown() override {
         FirstPlayRoad::TearDown();
