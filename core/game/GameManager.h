@@ -328,5 +328,7 @@ private:
     double maskTime = 0.0;
     bool restartPending_ = false;
     bool ordering_ = false;
+    // Counts the orders sent, so that an old order's timer leaves a newer order's guard alone.
+    int orderSerial_ = 0;
     bool started_ = false;
 };

@@ -133,11 +133,21 @@ void GameManager::OnMakeWooden(int key, const engine::Payload& param) {
         RefuseOrder("no server client");
         return;
     }
+    // The guard lifts on the answer, either way; the timer only stands in for
+    // an answer that never comes, and never lifts a later order's guard.
     ordering_ = true;
-    DelayedCall(kOrderGuardSeconds, [this] { ordering_ = false; });
-    GameRequests::reqMakeWood(blank->id, scent->id, itemId, json, Guarded<>([this] {
+    const int order = ++orderSerial_;
+    DelayedCall(kOrderGuardSeconds, [this, order] {
+        if (order == orderSerial_) ordering_ = false;
+    });
+    GameRequests::reqMakeWood(blank->id, scent->id, itemId, json,
+                              Guarded<>([this] {
                                   ordering_ = false;
                                   AfterOrder();
+                              }),
+                              Guarded<>([this] {
+                                  Log::W("The carving order came back refused");
+                                  ordering_ = false;
                               }));
 }
 

@@ -6,7 +6,9 @@
 // as not watched.
 //
 // A request's completion runs only after the server answered with success,
-// once the answer handler has applied wood, bag, mate and counters.
+// once the answer handler has applied wood, bag, mate and counters. The
+// carving order also hears when its answer came back without the order
+// taken, so that the game manager can take the next one at once.
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,7 +35,7 @@ struct GameRequests {
     // The server clock request, without a callback (the heartbeat).
     static inline std::function<void()> reqTime;
     static inline std::function<void(int woodTypeId, int perfumeId, int decorationId, const std::string& state,
-                                     Done done)>
+                                     Done done, Done refused)>
         reqMakeWood;
     static inline std::function<void(int itemId, const std::string& state, Done done)> reqUseItem;
     static inline std::function<void(int goodsId, Done done)> reqBuyGood;

@@ -5,11 +5,13 @@
 // draw needs no SDL and drawing needs no component.
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Vector2.h"
+#include "engine/render/SpotlightHole.h"
 #include "engine/scene3d/assets/Sprite.h"
 #include "engine/ui/graphics/Text.h"
 #include "engine/ui/text/TextMeasurer.h"
@@ -27,6 +29,8 @@ struct PaintItem {
     // Pictures: the file and the texture coordinates at each corner (origin top-left of the picture).
     std::filesystem::path pictureFile;
     std::array<Vector2, 4> uv{Vector2{0.0f, 1.0f}, Vector2{0.0f, 0.0f}, Vector2{1.0f, 0.0f}, Vector2{1.0f, 1.0f}};
+    // Fills drawn by one of the spotlight shaders: darkened outside the hole only.
+    std::optional<SpotlightHole> hole;
     // What a placeholder shows (also a picture's fallback when its file cannot be read).
     std::string label;
 

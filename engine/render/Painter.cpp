@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -59,13 +60,31 @@ std::vector<std::string> WrapLabel(TTF_Font* font, const std::string& label, flo
 Painter::Painter(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)), pictures_(renderer), texts_(renderer) {}
 
+Painter::~Painter() {
+    for (auto& [material, picture] : holes_) {
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
+    }
+}
+
 void Painter::BeginFrame(int frameWidth, int frameHeight) {
     frameWidth_ = frameWidth;
     frameHeight_ = frameHeight;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void Painter::EndFrame() { texts_.EndFrame(); }
+void Painter::EndFrame() {
+    texts_.EndFrame();
+    // A spotlight that was not drawn this frame lets its picture go.
+    for (auto it = holes_.begin(); it != holes_.end();) {
+        if (!it->second.used) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = holes_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
 
 void Painter::Paint(const PaintItem& item) {
     switch (item.kind) {
@@ -96,7 +115,76 @@ void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, 
                        static_cast<int>(kIndices.size()));
 }
 
-void Painter::Fill(const PaintItem& item) { Quad(nullptr, item.corners, item.uv, item.color); }
+void Painter::Fill(const PaintItem& item) {
+    if (item.hole) {
+        if (const auto measures = item.hole->Read()) {
+            Holed(item, *measures);
+            return;
+        }
+    }
+    Quad(nullptr, item.corners, item.uv, item.color);
+}
+
+void Painter::Holed(const PaintItem& item, const SpotlightHole::Measures& measures) {
+    const Vector2 across = item.corners[2] - item.corners[1];
+    const Vector2 down = item.corners[0] - item.corners[1];
+    const float spanX = across.Magnitude();
+    const float spanY = down.Magnitude();
+    if (!std::isfinite(spanX) || !std::isfinite(spanY) || spanX < 1.0f || spanY < 1.0f) return;
+    // One texel per pixel of the frame: the software renderer stretches
+    // textures poorly (and one stretched this way has read past its end).
+    const int width = std::clamp(static_cast<int>(std::lround(spanX)), 1, frameWidth_ > 0 ? frameWidth_ : 1);
+    const int height = std::clamp(static_cast<int>(std::lround(spanY)), 1, frameHeight_ > 0 ? frameHeight_ : 1);
+
+    HolePicture& picture = holes_[item.hole->material.get()];
+    picture.used = true;
+    const bool same = picture.texture && picture.width == width && picture.height == height &&
+                      picture.measures == measures && picture.mapping == item.hole->mapping &&
+                      picture.corners == item.corners && picture.color == item.color;
+    if (!same) {
+        if (!picture.texture || picture.width != width || picture.height != height) {
+            if (picture.texture) SDL_DestroyTexture(picture.texture);
+            picture.texture =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+            if (!picture.texture) return;
+            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+            picture.width = width;
+            picture.height = height;
+        }
+        const SDL_Color tint = ToSdl(item.color);
+        holePixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        std::uint8_t* out = holePixels_.data();
+        for (int row = 0; row < height; ++row) {
+            const float v = (static_cast<float>(row) + 0.5f) / static_cast<float>(height);
+            for (int column = 0; column < width; ++column) {
+                const float u = (static_cast<float>(column) + 0.5f) / static_cast<float>(width);
+                const Vector2 point = item.corners[1] + across * u + down * v;
+                const float dark = SpotlightHole::Darkness(measures, item.hole->mapping, point);
+                *out++ = tint.r;
+                *out++ = tint.g;
+                *out++ = tint.b;
+                *out++ = static_cast<std::uint8_t>(std::lround(static_cast<float>(tint.a) * dark));
+            }
+        }
+        SDL_UpdateTexture(picture.texture, nullptr, holePixels_.data(), width * 4);
+        picture.measures = measures;
+        picture.mapping = item.hole->mapping;
+        picture.corners = item.corners;
+        picture.color = item.color;
+    }
+    const auto& c = item.corners;
+    const bool upright = std::fabs(c[0].x - c[1].x) < 0.01f && std::fabs(c[2].x - c[3].x) < 0.01f &&
+                         std::fabs(c[0].y - c[3].y) < 0.01f && std::fabs(c[1].y - c[2].y) < 0.01f && c[3].x > c[0].x &&
+                         c[1].y > c[0].y;
+    if (upright) {
+        // A plain copy: the software renderer's textured triangles have read
+        // past a large texture's end where they reach beyond the frame.
+        const SDL_FRect shown{c[1].x, static_cast<float>(frameHeight_) - c[1].y, c[3].x - c[0].x, c[1].y - c[0].y};
+        SDL_RenderCopyF(renderer_, picture.texture, nullptr, &shown);
+        return;
+    }
+    Quad(picture.texture, item.corners, UvBox(0.0f, 0.0f, 1.0f, 1.0f), Color::White());
+}
 
 void Painter::Picture(const PaintItem& item) {
     SDL_Texture* texture = pictures_.Get(item.pictureFile);

@@ -2,6 +2,7 @@
 
 #include "engine/core/data/Resources.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/graphics/Text.h"
@@ -110,6 +111,16 @@ PaintItem UiPaintItems::FromItem(const DrawItem& item, const Resources& resource
     out.corners = item.corners;
     out.color = item.color;
     const GameObject* object = item.object.Get();
+    if (SpotlightHole::IsHoleShader(item.material.get())) {
+        // The tutorial's darkening: its colour everywhere but in the hole.
+        out.kind = PaintItem::Kind::Fill;
+        SpotlightHole hole;
+        hole.material = item.material;
+        const Graphic* graphic = object ? object->GetComponent<Graphic>() : nullptr;
+        if (const Canvas* canvas = graphic ? graphic->canvas() : nullptr) hole.mapping = CanvasToScreen::Of(*canvas);
+        out.hole = std::move(hole);
+        return out;
+    }
     switch (item.kind) {
         case DrawItem::Kind::Rect: out.kind = PaintItem::Kind::Fill; break;
         case DrawItem::Kind::Text: FromText(out, item, object); break;

@@ -26,7 +26,8 @@ public:
     static void OnGetWood(const std::string& text, const std::function<void(int num, int woodTimes)>& done,
                           const Done& failed = {});
     // Wood spent, the server's state record (when not empty), the bag.
-    static void OnMakeWood(const std::string& text, const Done& done);
+    // failed runs when the answer came without the order taken (refused, malformed or lost).
+    static void OnMakeWood(const std::string& text, const Done& done, const Done& failed = {});
     // Wood spent, the bag.
     static void OnBuyGood(const std::string& text, const Done& done);
     // The server's state record (when not empty), the bag.

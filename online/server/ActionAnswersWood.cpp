@@ -61,14 +61,20 @@ void ActionAnswers::OnGetWood(const std::string& text, const std::function<void(
     if (done) done(*num, *woodTimes);
 }
 
-void ActionAnswers::OnMakeWood(const std::string& text, const Done& done) {
+void ActionAnswers::OnMakeWood(const std::string& text, const Done& done, const Done& failed) {
     ActionSuccess success(text, "makeWood");
-    if (!success) return;
+    if (!success) {
+        if (failed) failed();
+        return;
+    }
     AnswerFields fields = success.Fields();
     const std::optional<std::int32_t> num = fields.Require("num");
     const std::optional<std::string> saveData = fields.SaveData();
     std::optional<std::vector<Attachment>> items = fields.Items();
-    if (!fields.Ok()) return;
+    if (!fields.Ok()) {
+        if (failed) failed();
+        return;
+    }
     SpendWood(*num);
     if (saveData) TakeStateRecord(*saveData);
     TakeBag(std::move(*items));

@@ -106,7 +106,9 @@ public:
     void ReqWoodState(Done done = {});
     // failed runs instead of done when the chop did not go through.
     void ReqGetWood(int judgeResult, std::function<void(int num, int woodTimes)> done, Done failed = {});
-    void ReqMakeWood(int woodTypeId, int perfumeId, int decorationId, const std::string& state, Done done);
+    // failed runs when the server did not take the order (or its answer was lost).
+    void ReqMakeWood(int woodTypeId, int perfumeId, int decorationId, const std::string& state, Done done,
+                     Done failed = {});
     void ReqBuyGood(int goodsId, Done done);
     // Rewarded advertisements ("watchAd" with its "ad_id").
     void ReqAdGetWood(Done done);                // 1

@@ -22,7 +22,7 @@ void ServerManager::ReqGetWood(int judgeResult, std::function<void(int num, int 
 }
 
 void ServerManager::ReqMakeWood(int woodTypeId, int perfumeId, int decorationId, const std::string& state,
-                                Done done) {
+                                Done done, Done failed) {
     RequestText request;
     request.Add("uid", UID)
         .Add("woodTypeId", woodTypeId)
@@ -32,8 +32,9 @@ void ServerManager::ReqMakeWood(int woodTypeId, int perfumeId, int decorationId,
         .Add("imei", GameSetting::IMEI())
         .Add("req_time", RequestClock::NextTicks());
     ActionOverlay::Open();
-    Send(request.Text(), "makeWood", ActionOverlay::Hiding([done = std::move(done)](const std::string& text) {
-             ActionAnswers::OnMakeWood(text, done);
+    Send(request.Text(), "makeWood",
+         ActionOverlay::Hiding([done = std::move(done), failed = std::move(failed)](const std::string& text) {
+             ActionAnswers::OnMakeWood(text, done, failed);
          }));
 }
 

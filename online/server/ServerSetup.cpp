@@ -57,9 +57,10 @@ void InstallServerHooks() {
     };
     // The game manager's requests; without a server client (mid-restart)
     // they go nowhere and their completions never run.
-    GameRequests::reqMakeWood = [](int blank, int scent, int item, const std::string& state, GameRequests::Done done) {
+    GameRequests::reqMakeWood = [](int blank, int scent, int item, const std::string& state, GameRequests::Done done,
+                                   GameRequests::Done refused) {
         if (ServerManager* server = ServerManager::Instance()) {
-            server->ReqMakeWood(blank, scent, item, state, std::move(done));
+            server->ReqMakeWood(blank, scent, item, state, std::move(done), std::move(refused));
         }
     };
     GameRequests::reqUseItem = [](int item, const std::string& state, GameRequests::Done done) {

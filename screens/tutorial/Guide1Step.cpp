@@ -3,9 +3,7 @@
 #include <optional>
 
 #include "core/game/GameManager.h"
-#include "core/scenes/CanClickItem.h"
 #include "core/scenes/SceneCanvas.h"
-#include "engine/core/object/ObjectOps.h"
 #include "engine/ui/scroll/RecyclingListView.h"
 #include "framework/manager/UIMgr.h"
 #include "screens/album/AlbumCells.h"
@@ -24,15 +22,9 @@ void Guide1Step::OnStart() {
     engine::Image* make = canvas ? canvas->makeTips.Get() : nullptr;
     WaitSceneTap(NPCType::Bookrack, {});
     WaitPanel(GameSystemEvents::OnPanelShow, std::string(StudyPanel::NAME), [this] { Run(Step2()); });
-    // The tip images are laid out for looks and need not stand over the
-    // bookrack; the spotlight must, or the tap inside it would miss.
-    engine::Transform* bookrack = book ? book->transform() : nullptr;
-    for (CanClickItem* item : engine::FindObjectsOfType<CanClickItem>(true)) {
-        if (item->buttonType != NPCType::Bookrack) continue;
-        bookrack = item->transform();
-        if (item->gameObject()->activeInHierarchy()) break;
-    }
-    if (!bookrack || !HighlightScene(0, bookrack, kHouseCamera, make ? make->rectTransform() : nullptr)) {
+    // The hole stands on the bookrack itself (where its tap is taken), sized by the make tip.
+    if (!book || !HighlightScene(0, TappableOf(NPCType::Bookrack, book->transform()), kHouseCamera,
+                                 make ? make->rectTransform() : nullptr)) {
         ShowLog("guide 1: the house's bookrack is missing");
         Cancel();
     }
@@ -81,7 +73,9 @@ engine::Routine Guide1Step::Step2() {
         OnCollectitemClick();
         return true;
     });
-    HighlightUI(1, icon->rectTransform(), kCellFactor);
+    // Frames sit on their target's middle, as in the later steps: the album's
+    // buttons hang from a corner, where a frame on the pivot would miss them.
+    HighlightUI(1, icon->rectTransform(), kCellFactor, true);
 }
 
 void Guide1Step::OnCollectitemClick() {
@@ -93,7 +87,7 @@ void Guide1Step::OnCollectitemClick() {
     ShowMask(false);
     WaitPanel(GameSystemEvents::OnPanelHide, "CollectItemPanel", [this] {
         engine::Button* back = backBtn_.Get();
-        if (!back || !HighlightUI(2, dynamic_cast<engine::RectTransform*>(back->transform()))) {
+        if (!back || !HighlightUI(2, dynamic_cast<engine::RectTransform*>(back->transform()), 1.0f, true)) {
             ShowLog("guide 1: the album's back button is gone");
             Cancel();
             return;

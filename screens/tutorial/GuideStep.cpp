@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "core/game/GameManager.h"
+#include "core/scenes/CanClickItem.h"
 #include "core/scenes/ScenesManager.h"
 #include "core/tables/DocModel.h"
 #include "engine/core/data/ComponentFields.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/object/ObjectOps.h"
 #include "engine/core/util/Payload.h"
 #include "engine/scene3d/camera/Camera.h"
 #include "framework/log/Log.h"
@@ -69,6 +71,11 @@ void GuideStep::Deserialize(const engine::ComponentFields& fields) {
     fields.ReadRefList("GuideSteps", GuideSteps);
 }
 
+void GuideStep::VisitReferences(engine::ReferenceVisitor& visitor) {
+    UIElement::VisitReferences(visitor);
+    visitor(GuideSteps);
+}
+
 void GuideStep::ShowMask(bool shown) { SetShown(_GuideMask.Get(), shown); }
 
 void GuideStep::ShowSpotlight(bool shown) {
@@ -95,9 +102,11 @@ bool GuideStep::PlaceOnUI(int index, engine::RectTransform* target, float factor
     // is not its size (often zero), which would leave a hole no one can tap.
     frame->SetSizeDelta(target->rect().size() * factor);
     if (centreCorrection) {
+        // The middle of the target's rectangle in the world, so that the
+        // target's own scale and its parents' carry the offset from its pivot.
         const engine::Vector2 centre = target->rect().center();
-        const engine::Vector3 local = frame->localPosition();
-        frame->SetLocalPosition({local.x + centre.x, local.y + centre.y, local.z});
+        const engine::Vector3 middle = target->TransformPoint({centre.x, centre.y, 0.0f});
+        frame->SetPosition({middle.x, middle.y, target->position().z});
     }
     return true;
 }
@@ -135,6 +144,16 @@ bool GuideStep::PlaceOnScene(int index, engine::Transform* object, int sceneCame
     const engine::Vector2 size = sizeOf ? sizeOf->sizeDelta() : frame->sizeDelta();
     frame->SetSizeDelta(size * factor);
     return true;
+}
+
+engine::Transform* GuideStep::TappableOf(NPCType kind, engine::Transform* fallback) {
+    engine::Transform* object = fallback;
+    for (CanClickItem* item : engine::FindObjectsOfType<CanClickItem>(true)) {
+        if (item->buttonType != kind) continue;
+        object = item->transform();
+        if (item->gameObject()->activeInHierarchy()) break;
+    }
+    return object;
 }
 
 void GuideStep::Highlight(int index, bool keepMask) {

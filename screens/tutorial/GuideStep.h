@@ -83,6 +83,8 @@ public:
     std::string ComponentName() const override = 0;
 
     void Deserialize(const engine::ComponentFields& fields) override;
+    // The frames are a list: a copy of the host points at its own frames.
+    void VisitReferences(engine::ReferenceVisitor& visitor) override;
 
 protected:
     // The first sub-step, run by Show at once.
@@ -101,9 +103,9 @@ protected:
 
     // ---- Placing a frame ----
     // On a UI target: its world position and its size (times factor). With
-    // centreCorrection the local position then moves by the centre of the
-    // target's rectangle, so the frame sits on its middle whatever its pivot
-    // (the house screen's buttons). False when the frame or target is missing.
+    // centreCorrection the frame then moves to the centre of the target's
+    // rectangle, so it sits on its middle whatever its pivot and however it
+    // or its parents are scaled (the house screen's buttons). False when the frame or target is missing.
     bool PlaceOnUI(int index, engine::RectTransform* target, float factor = 1.0f, bool centreCorrection = false);
     // On a UI target with a fixed size instead of the target's.
     bool PlaceOnUISized(int index, engine::RectTransform* target, engine::Vector2 size);
@@ -112,6 +114,9 @@ protected:
     // the sizeOf tip image's (a world-space image of that scene) times factor.
     bool PlaceOnScene(int index, engine::Transform* object, int sceneCameraIndex, engine::RectTransform* sizeOf,
                       float factor = 1.0f);
+    // The tappable scene object of the kind (an active one first), so that
+    // the hole stands where the tap is taken; fallback when there is none.
+    static engine::Transform* TappableOf(NPCType kind, engine::Transform* fallback);
 
     // ---- Highlighting ----
     // Frame i (already placed) becomes the spotlight's target: blocker and

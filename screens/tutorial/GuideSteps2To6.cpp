@@ -46,11 +46,5 @@ bool CentredGuideStep::PointAt(int index, engine::RectTransform* target, float f
 
 bool CentredGuideStep::PointAtScene(int index, NPCType kind, int sceneCameraIndex, engine::RectTransform* tip,
                                     float factor) {
-    engine::Transform* object = tip;
-    for (CanClickItem* item : engine::FindObjectsOfType<CanClickItem>(true)) {
-        if (item->buttonType != kind) continue;
-        object = item->transform();
-        if (item->gameObject()->activeInHierarchy()) break;
-    }
-    return HighlightScene(index, object, sceneCameraIndex, tip, factor);
+    return HighlightScene(index, TappableOf(kind, tip), sceneCameraIndex, tip, factor);
 }

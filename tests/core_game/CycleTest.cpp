@@ -29,6 +29,7 @@ struct PendingOrder {
     int item = 0;
     std::string state;
     GameRequests::Done done;
+    GameRequests::Done refused;
 };
 
 class CycleTest : public GameTest {
@@ -36,11 +37,11 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         GameRequests::reqMakeWood = [this](int blank, int scent, int item, const std::string& state,
-                                           GameRequests::Done done) {
-            orders_.push_back({blank, scent, item, state, std::move(done)});
+                                           GameRequests::Done done, GameRequests::Done refused) {
+            orders_.push_back({blank, scent, item, state, std::move(done), std::move(refused)});
         };
         GameRequests::reqUseItem = [this](int item, const std::string& state, GameRequests::Done done) {
-            orders_.push_back({0, 0, item, state, std::move(done)});
+            orders_.push_back({0, 0, item, state, std::move(done), nullptr});
         };
     }
 
@@ -258,6 +259,30 @@ TEST_F(CycleTest, AnOrderThatIsNeverAnsweredStopsBlockingAfterTheOverlaysTimeOut
     app_->manualClock()->Advance(31.0);
     Step(2);
     EXPECT_FALSE(game.IsOrdering());
+    Order();
+    EXPECT_EQ(2u, orders_.size());
+}
+
+// A refusal is an answer: the next order goes at once, and the first
+// order's timer later leaves the second order's guard in place.
+TEST_F(CycleTest, AfterARefusedOrderTheNextOrderGoesAtOnce) {
+    SetSlot(SaveDataType::SystemInfo, engine::json::WriteRecord(FreePlayer()));
+    SetSlot(SaveDataType::Collect, Album({{101, 1, false, false}}));
+    GameManager& game = StartUp();
+    Order();
+    ASSERT_EQ(1u, orders_.size());
+    ASSERT_TRUE(orders_[0].refused) << "the order hears its refusal";
+    app_->manualClock()->Advance(10.0);
+    Step(2);
+    orders_[0].refused();
+    EXPECT_FALSE(game.IsOrdering());
+    EXPECT_EQ(static_cast<int>(OldManStateType::Idle), game.GameInfo->OMState) << "nothing of the order is applied";
+    Order();
+    ASSERT_EQ(2u, orders_.size()) << "the second order went at once";
+    EXPECT_TRUE(game.IsOrdering());
+    app_->manualClock()->Advance(21.0);
+    Step(2);
+    EXPECT_TRUE(game.IsOrdering()) << "the first order's timer lifted the second order's guard";
     Order();
     EXPECT_EQ(2u, orders_.size());
 }

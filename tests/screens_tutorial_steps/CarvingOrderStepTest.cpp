@@ -88,6 +88,7 @@ TEST_F(CarvingOrderStepTest, ARefusedOrderLeavesTheMakeButtonToTryAgain) {
     // The server's wood no longer pays for it (the client still counts the
     // old amount): the server refuses the order.
     Settle();
+    const int wood = ServerWood();
     SetServerWood(0);
     TapFrame(kStep, 7);
     Settle();
@@ -96,12 +97,15 @@ TEST_F(CarvingOrderStepTest, ARefusedOrderLeavesTheMakeButtonToTryAgain) {
     EXPECT_EQ(kStep, Running());
     EXPECT_TRUE(SpotlightOn(kStep, 7));
     EXPECT_TRUE(stepsOver.empty());
+    EXPECT_FALSE(Game().IsOrdering()) << "the refusal still holds the order guard";
 
-    // The step still waits for an accepted order: its acceptance ends it.
-    KEventSystem::SendEvent(GameSystemEvents::SendMakeEventSuccess);
-    Step(2);
-    EXPECT_TRUE(Done(4));
+    // With the wood back, the next tap orders at once and its acceptance ends the step.
+    SetServerWood(wood);
+    TapFrame(kStep, 7);
+    ASSERT_TRUE(Until([this] { return Done(4); }, 3.0)) << "the second order did not go through";
+    EXPECT_LT(ServerWood(), wood);
     EXPECT_EQ(-1, Running());
+    EXPECT_EQ(std::vector<int>{3}, stepsOver);
 }
 
 TEST_F(CarvingOrderStepTest, AnyBlankMovesTheStepOn) {
