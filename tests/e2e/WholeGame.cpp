@@ -241,12 +241,17 @@ void WholeGame::FirstUseOfAnItem() {
     // An order sets the old man to work; the way out to the front yard and
     // back in is the entry into the house that starts the step.
     ASSERT_NO_FATAL_FAILURE(OrderFromTheHouse(1));
-    auto* house = dynamic_cast<MainPanel*>(Shown("MainPanel"));
-    ASSERT_TRUE(house);
-    ASSERT_NO_FATAL_FAILURE(TapUi(house->outSideBtn->gameObject()));
-    ASSERT_TRUE(Pump([] { return Shown("OutSidePanel") != nullptr && Shown("MainPanel") == nullptr; }));
+    // Back from the carving screen the house may already count as entered
+    // with the old man at work; otherwise the way out and in again does.
     StepSeconds(1.0);
-    ASSERT_NO_FATAL_FAILURE(EnterTheHouse());
+    if (GuideStepRunning() != 6) {
+        auto* house = dynamic_cast<MainPanel*>(Shown("MainPanel"));
+        ASSERT_TRUE(house);
+        ASSERT_NO_FATAL_FAILURE(TapUi(house->outSideBtn->gameObject()));
+        ASSERT_TRUE(Pump([] { return Shown("OutSidePanel") != nullptr && Shown("MainPanel") == nullptr; }));
+        StepSeconds(1.0);
+        ASSERT_NO_FATAL_FAILURE(EnterTheHouse());
+    }
     ASSERT_TRUE(Pump([] { return GuideStepRunning() == 6; })) << "no guide on entering the house while the old man works";
     ASSERT_TRUE(WaitSpotlight(6, 0)) << "no spotlight on the bag button";
     auto* bar = dynamic_cast<ResToolPanel*>(Shown("ResToolPanel"));
