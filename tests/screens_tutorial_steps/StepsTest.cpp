@@ -1,5 +1,8 @@
 #include "StepsTest.h"
 
+#include <chrono>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "core/game/GameManager.h"
@@ -8,6 +11,7 @@
 #include "engine/host/HostMessages.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/HttpClient.h"
 #include "framework/events/KEventSystem.h"
 #include "framework/localisation/AtlasManager.h"
 #include "framework/manager/UIMgr.h"
@@ -122,8 +126,19 @@ bool StepsTest::BlockerShown() {
 }
 
 bool StepsTest::Until(const std::function<bool()>& done, double seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 30.0); ++frame) {
+    // Game time runs by frames but the server answers in real time: frames
+    // stepped while a request is in flight do not count against the wait (on
+    // a loaded machine the answer can take longer than the frames would).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int frames = static_cast<int>(seconds * 30.0);
+    while (frames > 0) {
         if (done()) return true;
+        if (engine::HttpClient::Instance().InFlight() > 0) {
+            if (std::chrono::steady_clock::now() > giveUp) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } else {
+            --frames;
+        }
         Step();
     }
     return done();
