@@ -12,20 +12,7 @@ namespace {
 class MainRoadTest : public RoadTest {};
 
 TEST_F(MainRoadTest, ANewPlayerPlaysTheMainRoad) {
-    ASSERT_NO_FATAL_FAILURE(FirstStart());
-    ASSERT_NO_FATAL_FAILURE(OutIntoTheFrontYardAndBack());
-    // The opening's visitor: the first story.
-    ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
-    ASSERT_NO_FATAL_FAILURE(TakeTheReward());
-    ASSERT_NO_FATAL_FAILURE(LookInTheAlbum());
-    ASSERT_NO_FATAL_FAILURE(CutWoodAsShown());
-    ASSERT_NO_FATAL_FAILURE(OrderACarving());
-    ASSERT_NO_FATAL_FAILURE(FollowTheGuideOut());
-    ASSERT_NO_FATAL_FAILURE(ComeBackAfterTheCarving());
-    ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
-    ASSERT_NO_FATAL_FAILURE(TakeTheReward());
-    ASSERT_NO_FATAL_FAILURE(ChopWoodInTheBackyard());
-    ASSERT_NO_FATAL_FAILURE(BuyFromTheMerchant());
+    ASSERT_NO_FATAL_FAILURE(PlayTheMainRoad());
     ASSERT_NO_FATAL_FAILURE(ServerRestartsInTheMiddle());
 }
 

@@ -308,6 +308,24 @@ std::string RoadTest::ServerRefusals() const {
 
 // ---- The road ----
 
+void RoadTest::PlayTheMainRoad() {
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    ASSERT_NO_FATAL_FAILURE(OutIntoTheFrontYardAndBack());
+    // The opening's visitor: the first story.
+    ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
+    ASSERT_NO_FATAL_FAILURE(TakeTheReward());
+    ASSERT_NO_FATAL_FAILURE(LookInTheAlbum());
+    ASSERT_NO_FATAL_FAILURE(CutWoodAsShown());
+    ASSERT_NO_FATAL_FAILURE(OrderACarving());
+    ASSERT_NO_FATAL_FAILURE(FollowTheGuideOut());
+    ASSERT_NO_FATAL_FAILURE(ComeBackAfterTheCarving());
+    ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
+    ASSERT_NO_FATAL_FAILURE(TakeTheReward());
+    ASSERT_NO_FATAL_FAILURE(ChopWoodInTheBackyard());
+    ASSERT_NO_FATAL_FAILURE(BuyFromTheMerchant());
+}
+
+
 void RoadTest::FirstStart() {
     BootGame();
     ASSERT_TRUE(Pump([this] { return ButtonsShown(); })) << "no sign-in buttons";

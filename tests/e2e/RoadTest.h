@@ -48,6 +48,9 @@ protected:
     void ComeBackAfterTheCarving();
     void PlayTheVisitorsStory();
     void ServerRestartsInTheMiddle();
+    // The road's steps in the order the guided first play takes them, from
+    // the first start to the merchant.
+    void PlayTheMainRoad();
 
     // A tap at the middle of a UI object, through the input system; the
     // guide's spotlight takes the tap while it is up.

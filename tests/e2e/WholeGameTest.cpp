@@ -12,19 +12,7 @@ class WholeGameTest : public WholeGame {};
 
 TEST_F(WholeGameTest, ANewPlayerPlaysTheWholeGame) {
     // The main road, guided: the spotlights take the taps.
-    ASSERT_NO_FATAL_FAILURE(FirstStart());
-    ASSERT_NO_FATAL_FAILURE(OutIntoTheFrontYardAndBack());
-    ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
-    ASSERT_NO_FATAL_FAILURE(TakeTheReward());
-    ASSERT_NO_FATAL_FAILURE(LookInTheAlbum());
-    ASSERT_NO_FATAL_FAILURE(CutWoodAsShown());
-    ASSERT_NO_FATAL_FAILURE(OrderACarving());
-    ASSERT_NO_FATAL_FAILURE(FollowTheGuideOut());
-    ASSERT_NO_FATAL_FAILURE(ComeBackAfterTheCarving());
-    ASSERT_NO_FATAL_FAILURE(PlayTheVisitorsStory());
-    ASSERT_NO_FATAL_FAILURE(TakeTheReward());
-    ASSERT_NO_FATAL_FAILURE(ChopWoodInTheBackyard());
-    ASSERT_NO_FATAL_FAILURE(BuyFromTheMerchant());
+    ASSERT_NO_FATAL_FAILURE(PlayTheMainRoad());
     // The operator's gift, then the tutorial's last step uses its time-skip.
     ASSERT_NO_FATAL_FAILURE(ClaimTheGiftMail());
     ASSERT_NO_FATAL_FAILURE(FirstUseOfAnItem());
